@@ -1,0 +1,91 @@
+// The failure report: one line on standard error, then the end of the run
+// with the failure number as exit status.
+#include <stdio.h>
+
+#include "kelvo.h"
+#include "linux.h"
+
+static const char *Programm = "";
+static int Nummer;            // the pending failure, 0 for none
+static const char *Name;
+static bool Im_bericht;       // ending the console writes the last progress text, which checks again
+
+struct Meldung {
+    int nummer;
+    const char *text;         // %s: the file description, or the bare name for 401
+};
+
+static const Meldung Meldungen[] = {
+    {Nr_verzeichnis, "cannot open directory `%s'"},
+    {Nr_positionieren, "`SeekUpdate' seek failed on %s"},
+    {Nr_platte_voll, "`Put' failed on %s - nothing written"},
+    {Nr_teilsatz, "`Put' failed on %s - partial record written"},
+    {Nr_lesen_oeffnen, "%s cannot be opened for reading"},
+    {Nr_schreiben_oeffnen, "%s cannot be opened for writing"},
+    {Nr_stat, "cannot stat %s"},
+    {Nr_nicht_schreibbar, "%s is not open for writing"},
+    {Nr_lesen_ueber_ende, "attempt to read past end of %s"},
+    {Nr_lesefehler, "error when reading from %s"},
+    {Nr_schreibfehler, "error when writing to %s"},
+    {Nr_selbe_datei, "%s is the source file itself"},
+    {Nr_kopf_zu_gross, "%s is too large for a wave header"},
+};
+
+void Programm_setzen(const char *name)
+{
+    Programm = name;
+}
+
+void Fehler_datei(int nummer, const char *name)
+{
+    // The first failure is the one reported; later ones are its consequences.
+    if (Nummer != 0)
+        return;
+    Nummer = nummer;
+    Name = name;
+}
+
+bool Fehler_offen()
+{
+    return Nummer != 0;
+}
+
+void Fehler_setzen(Fehlerart art, Text name)
+{
+    Fehler_datei(art == Fehler_selbe_datei ? Nr_selbe_datei : Nr_kopf_zu_gross, name.Zeichen);
+}
+
+static void Melden()
+{
+    const char *text = "%s";
+    for (const Meldung &m : Meldungen)
+        if (m.nummer == Nummer)
+            text = m.text;
+    fprintf(stderr, "%s: ", Programm);
+    for (const char *p = text; *p != 0; ++p) {
+        if (p[0] == '%' && p[1] == 's') {
+            if (Nummer == Nr_verzeichnis)
+                fputs(Name, stderr);
+            else
+                fprintf(stderr, "file `%s'", Name);
+            ++p;
+        } else {
+            fputc(*p, stderr);
+        }
+    }
+    fprintf(stderr, " (error #%d)\n", Nummer);
+    fflush(stderr);
+}
+
+void Pruefen()
+{
+    if (Nummer == 0 || Im_bericht)
+        return;
+    Im_bericht = true;
+    Kon_beenden();
+    Melden();
+    Dateien_freigeben();
+    // A status of 0 would read as success; no number in use is a multiple of 256.
+    int status = Nummer % 256;
+    Ende(status == 0 ? 1 : status);
+}

@@ -1,0 +1,247 @@
+// The full-screen console of the Linux build, on ncurses. The screen reaches
+// the terminal through a one-shot 0.1 s timer rather than on every write; the
+// signal handlers only raise flags, and the flags are acted on between writes.
+#include <curses.h>
+#include <term.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/ioctl.h>
+#include <sys/time.h>
+
+#include "kelvo.h"
+#include "linux.h"
+#include "zeichensatz.h"
+
+static bool Aktiv, Gestartet;
+static bool Pc_zeichensatz;      // the Linux text console shows code page 437 itself
+static bool Uhr_laeuft;          // a redraw is scheduled
+static volatile sig_atomic_t Faellig;       // the scheduled redraw is due
+static volatile sig_atomic_t Groesse_neu;
+static volatile sig_atomic_t Stoppsignal;   // SIGINT, SIGTERM or SIGHUP, 0 for none
+
+static void Bei_uhr(int)
+{
+    Faellig = 1;
+}
+
+static void Bei_groesse(int)
+{
+    Groesse_neu = 1;
+}
+
+static void Bei_stopp(int signal)
+{
+    Stoppsignal = signal;
+}
+
+// No SA_RESTART: a read that blocks returns early, so a stop or a redraw does not wait for data.
+static void Fangen(int signal, void (*behandlung)(int))
+{
+    struct sigaction sa;
+    memset(&sa, 0, sizeof sa);
+    sa.sa_handler = behandlung;
+    sigemptyset(&sa.sa_mask);
+    sigaction(signal, &sa, nullptr);
+}
+
+static void Uhr(long mikrosekunden)
+{
+    struct itimerval t;
+    memset(&t, 0, sizeof t);
+    t.it_value.tv_usec = mikrosekunden;
+    setitimer(ITIMER_REAL, &t, nullptr);
+}
+
+// The Linux console's "PC character set" mode (SGR 11) shows each byte from
+// its own font. ncurses uses the alternate character set for that once its
+// switching strings are these; its combined attribute string would use SO/SI.
+static void Pc_zeichensatz_einrichten()
+{
+    static char an[] = "\033[11m", aus[] = "\033[10m", normal[] = "\033[0;10m";
+    enter_alt_charset_mode = an;
+    exit_alt_charset_mode = aus;
+    exit_attribute_mode = normal;
+    set_attributes = nullptr;
+}
+
+static void Farben_einrichten()
+{
+    if (!has_colors())
+        return;
+    start_color();
+    // COLOR_WHITE without bold is the light grey of a PC screen.
+    init_pair(1, COLOR_WHITE, COLOR_BLACK);
+    wbkgdset(stdscr, ' ' | COLOR_PAIR(1));
+    wattrset(stdscr, COLOR_PAIR(1));
+}
+
+static void Starten()
+{
+    Gestartet = true;
+    // Installed before ncurses starts, so that ncurses leaves SIGWINCH to us.
+    Fangen(SIGWINCH, Bei_groesse);
+    if (newterm(nullptr, stdout, stdin) == nullptr) {
+        fputs("could not init curses", stderr);
+        exit(1);
+    }
+    const char *term = getenv("TERM");
+    Pc_zeichensatz = term != nullptr && strncmp(term, "linux", 5) == 0;
+    if (Pc_zeichensatz)
+        Pc_zeichensatz_einrichten();
+    cbreak();
+    noecho();
+    Farben_einrichten();
+    scrollok(stdscr, TRUE);
+    idlok(stdscr, TRUE);
+    clear();
+    Aktiv = true;
+    Fangen(SIGALRM, Bei_uhr);
+    Fangen(SIGINT, Bei_stopp);
+    Fangen(SIGTERM, Bei_stopp);
+    Fangen(SIGHUP, Bei_stopp);
+}
+
+static void Zeigen()
+{
+    Faellig = 0;
+    Uhr_laeuft = false;
+    Fortschritt_nachtragen();
+    wrefresh(stdscr);
+}
+
+static void Aenderung()
+{
+    if (!Uhr_laeuft) {
+        Uhr_laeuft = true;
+        Uhr(100000);
+    }
+}
+
+[[noreturn]] static void Stoppen()
+{
+    int signal = Stoppsignal;
+    Stoppsignal = 0;
+    Fortschritt_nachtragen();
+    if (signal == SIGINT)
+        waddstr(stdscr, "^C");
+    Kon_beenden();
+    Dateien_freigeben();
+    Ende(255);
+}
+
+static void Groesse_uebernehmen()
+{
+    Groesse_neu = 0;
+    struct winsize w;
+    if (ioctl(fileno(stdout), TIOCGWINSZ, &w) == 0 && w.ws_row > 0 && w.ws_col > 0)
+        resizeterm(w.ws_row, w.ws_col);
+}
+
+// Every console operation begins here: the console starts with the first one,
+// a stop or a new window size is taken up, and a waiting progress text is written.
+static void Anfang()
+{
+    if (!Gestartet)
+        Starten();
+    if (!Aktiv)
+        return;
+    if (Stoppsignal != 0)
+        Stoppen();
+    if (Groesse_neu)
+        Groesse_uebernehmen();
+    Fortschritt_nachtragen();
+}
+
+static void Schluss()
+{
+    Aenderung();
+    if (Faellig)
+        Zeigen();
+}
+
+bool Kon_aktiv()
+{
+    return Aktiv;
+}
+
+void Kon_schreib(const char *zeichen, T_laenge n)
+{
+    Anfang();
+    for (T_laenge k = 0; k < n; ++k) {
+        unsigned char z = (unsigned char)zeichen[k];
+        if (z >= 0x80 && Pc_zeichensatz)
+            waddch(stdscr, z | A_ALTCHARSET);
+        else
+            waddch(stdscr, (unsigned char)Grundbuchstabe(z));
+    }
+    Schluss();
+}
+
+// A line end moves down without clearing the rest of the row, as a text screen does.
+void Kon_zeilenende()
+{
+    Anfang();
+    int y = getcury(stdscr);
+    if (y >= LINES - 1) {
+        scroll(stdscr);
+        wmove(stdscr, LINES - 1, 0);
+    } else {
+        wmove(stdscr, y + 1, 0);
+    }
+    Schluss();
+}
+
+T_byte Kon_spalte()
+{
+    Anfang();
+    return (T_byte)(getcurx(stdscr) + 1);
+}
+
+T_byte Kon_zeile()
+{
+    Anfang();
+    return (T_byte)(getcury(stdscr) + 1);
+}
+
+void Kon_gehe(T_byte spalte, T_byte zeile)
+{
+    Anfang();
+    if (spalte >= 1 && spalte <= COLS && zeile >= 1 && zeile <= LINES)
+        wmove(stdscr, zeile - 1, spalte - 1);
+    Schluss();
+}
+
+bool Kon_anzeige_faellig()
+{
+    if (Stoppsignal != 0)
+        Stoppen();
+    Aenderung();
+    return Faellig != 0;
+}
+
+void Unterbrechung_pruefen()
+{
+    if (!Aktiv)
+        return;
+    if (Stoppsignal != 0)
+        Stoppen();
+    if (Faellig)
+        Zeigen();
+}
+
+void Kon_beenden()
+{
+    if (!Aktiv)
+        return;
+    Fortschritt_nachtragen();
+    Aktiv = false;
+    Uhr(0);
+    wrefresh(stdscr);
+    endwin();
+    signal(SIGALRM, SIG_DFL);
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
+    signal(SIGHUP, SIG_DFL);
+}

@@ -1,0 +1,85 @@
+#include "kelvo.h"
+
+static const T_laenge Feldbreite = 6;
+
+// The count at the latest checkpoint whose text is not on the screen yet.
+// Formatting 131072 texts for a large file would cost more than the copying,
+// so a text is only made when the console is about to show the screen.
+static volatile T_bytes Stand;
+static volatile bool Stand_offen;
+
+static T_laenge Festkomma(long double p, char *text)
+{
+    T_gross ganz = (T_gross)p;
+    long double rest = p - ganz;
+    int zehntel = (int)(rest * 10);
+    rest = rest * 10 - zehntel;
+    int hundertstel = (int)(rest * 10);
+    rest = rest * 10 - hundertstel;
+    // Digits are cut, then the remainder rounds the last one, carrying leftwards.
+    if (rest >= 0.5L && ++hundertstel == 10) {
+        hundertstel = 0;
+        if (++zehntel == 10) {
+            zehntel = 0;
+            ++ganz;
+        }
+    }
+    T_laenge n = Dezimal(ganz, text);
+    text[n++] = '.';
+    text[n++] = (char)('0' + zehntel);
+    text[n++] = (char)('0' + hundertstel);
+    return n;
+}
+
+T_laenge Prozent_text(T_bytes stand, T_bytes ziel, char *text)
+{
+    char zahl[32];
+    T_laenge n;
+    if (ziel == 0) {
+        zahl[0] = 'I';
+        zahl[1] = 'n';
+        zahl[2] = 'f';
+        n = 3;
+    } else {
+        n = Festkomma((long double)stand / (long double)ziel * 100, zahl);
+    }
+    T_laenge laenge = 0;
+    for (T_laenge luecke = n; luecke < Feldbreite; ++luecke)
+        text[laenge++] = ' ';
+    for (T_laenge k = 0; k < n; ++k)
+        text[laenge++] = zahl[k];
+    text[laenge++] = ' ';
+    text[laenge++] = '%';
+    return laenge;
+}
+
+void Fortschritt_nachtragen()
+{
+    if (!Stand_offen)
+        return;
+    Stand_offen = false;
+    char text[40];
+    T_laenge n = Prozent_text(Stand, Ziel, text);
+    Kon_gehe(Tmp_x, Tmp_y);
+    Pruefen();
+    Kon_schreib(text, n);
+    Pruefen();
+}
+
+void Fortschritt()
+{
+    Stand = I;
+    Stand_offen = true;
+    if (Kon_anzeige_faellig())
+        Fortschritt_nachtragen();
+}
+
+void Endzahl()
+{
+    // The count covers any progress text completely, so one still waiting is dropped.
+    Stand_offen = false;
+    Kon_gehe(Tmp_x, Tmp_y);
+    Pruefen();
+    Schreib_zahl(I);
+    Schreib_zeile(" byte");
+}

@@ -1,0 +1,59 @@
+#include "kelvo.h"
+
+// Largest source whose size still fits the header's RIFF size (size + 36 in 32 bits).
+static const T_bytes Kopf_groesste_quelle = (T_bytes)4294967295LL - 36;
+
+static void Ziel_oeffnen()
+{
+    if (Gleich(Aktion, "2wav"))
+        Dat_oeffnen_anhaengen(F_out, Datout);
+    else
+        Dat_erzeugen(F_out, Datout);
+    Pruefen();
+    T_bytes ende = Dat_groesse(F_out);
+    Pruefen();
+    Dat_setzen(F_out, ende);
+    Pruefen();
+}
+
+void Start()
+{
+    Dat_oeffnen_lesen(F_in, Datin);
+    Pruefen();
+    Ziel = Dat_groesse(F_in);
+    Pruefen();
+    // Emptying the target would destroy a source of the same file before it is read.
+    Dat_nicht_quelle(F_in, Datout);
+    Pruefen();
+    if (Gleich(Aktion, "2wav")) {
+        if (Ziel > Kopf_groesste_quelle)
+            Fehler_setzen(Fehler_kopf_zu_gross, Datin);
+        Pruefen();
+        Wav_kopf();
+    }
+    Ziel_oeffnen();
+    Tmp_x = Kon_spalte();
+    Pruefen();
+    Tmp_y = Kon_zeile();
+    Pruefen();
+    if (Bitrate == 16)
+        Tausch16();
+    if (Bitrate == 24)
+        Tausch24();
+    Dat_schliessen(F_in);
+    Pruefen();
+    Dat_schliessen(F_out);
+    Pruefen();
+}
+
+void Hauptteil()
+{
+    Parameter();
+    Schreib("start (");
+    Schreib_zahl(Bitrate);
+    Schreib(" / ");
+    Schreib_zahl(Samprate);
+    Schreib_zeile(")...");
+    Start();
+    Schreib_zeile("ende");
+}

@@ -1,0 +1,38 @@
+// The program-wide variables and the program's procedures.
+#ifndef KELVO_KELVO_H
+#define KELVO_KELVO_H
+
+#include "plattform.h"
+
+extern Text Datin, Datout, Aktion;
+extern T_bitrate Bitrate;
+extern T_samprate Samprate;
+extern T_z Z;
+extern T_bytes Ziel;
+extern T_bytes I;
+extern T_byte A, B, C;
+extern T_byte Tmp_x, Tmp_y;
+extern Datei F_in, F_out, F_wav;
+
+// Same length and same bytes: case and blanks count.
+bool Gleich(const Text &t, const char *wort);
+
+void Hauptteil();
+void Parameter();
+void Start();
+void Wav_kopf();
+void Tausch16();
+void Tausch24();
+
+// Console helpers shared by the procedures.
+void Schreib(const char *text);      // a text ending in a zero byte
+void Schreib_zeile(const char *text);
+void Schreib_zahl(T_gross zahl);
+T_laenge Dezimal(T_gross zahl, char *ziel);  // digits with "-" when negative; returns the length
+
+// Progress field of the conversion loops.
+void Fortschritt();                  // at every progress checkpoint
+void Endzahl();                      // the byte count that replaces the field
+T_laenge Prozent_text(T_bytes stand, T_bytes ziel, char *text);
+
+#endif

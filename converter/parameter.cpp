@@ -1,0 +1,31 @@
+#include "kelvo.h"
+
+// The messages are stored in code page 437: "\x81" is the u with diaeresis.
+static const char Nutzung[] = "quell-, zieldatei, aktion, bit- und samplerate \x81" "bergeben";
+static const char Falsche_aktion[] = "ung\x81" "ltige aktion";
+static const char Falsche_bitrate[] = "ung\x81" "ltige bitrate";
+static const char Falsche_samplerate[] = "ung\x81" "ltige samplerate";
+
+// A wrong command line is not a failure: one line, then the orderly end with status 0.
+static void Ablehnen(const char *zeile)
+{
+    Schreib_zeile(zeile);
+    Lauf_beenden();
+}
+
+void Parameter()
+{
+    if (Arg_anzahl() != 5)
+        Ablehnen(Nutzung);
+    Datin = Arg(1);
+    Datout = Arg(2);
+    Aktion = Arg(3);
+    if (!Gleich(Aktion, "2wav") && !Gleich(Aktion, "2sd"))
+        Ablehnen(Falsche_aktion);
+    Bitrate = (T_bitrate)Zahl_wandeln(Arg(4));
+    if (Z != 0 || (Bitrate != 16 && Bitrate != 24))
+        Ablehnen(Falsche_bitrate);
+    Samprate = (T_samprate)Zahl_wandeln(Arg(5));
+    if (Z != 0 || Samprate < 11000 || Samprate > 96000)
+        Ablehnen(Falsche_samplerate);
+}

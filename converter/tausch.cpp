@@ -1,0 +1,134 @@
+#include "kelvo.h"
+
+// I reaches a multiple of 4096 every 2048 samples of 2 bytes, every 4096 of 3.
+static const T_bytes Abstand16 = 4096;
+static const T_bytes Abstand24 = 3 * 4096;
+
+static T_laenge Min(T_laenge a, T_laenge b)
+{
+    return a < b ? a : b;
+}
+
+static void Drehen16(const T_byte *q, T_byte *z, T_laenge muster)
+{
+    // Two samples per double word: each half has its two bytes exchanged.
+    for (; muster >= 2; muster -= 2, q += 4, z += 4) {
+        uint32_t w;
+        __builtin_memcpy(&w, q, 4);
+        w = ((w & 0x00FF00FFu) << 8) | ((w >> 8) & 0x00FF00FFu);
+        __builtin_memcpy(z, &w, 4);
+    }
+    if (muster != 0) {
+        z[0] = q[1];
+        z[1] = q[0];
+    }
+}
+
+// Four 3-byte samples fill three double words exactly; the shifts below take
+// the bytes of a little-endian machine, which both builds run on.
+static void Drehen24(const T_byte *q, T_byte *z, T_laenge muster)
+{
+    for (; muster >= 4; muster -= 4, q += 12, z += 12) {
+        uint32_t w[3], o[3];
+        __builtin_memcpy(w, q, 12);
+        o[0] = ((w[0] >> 16) & 0xFF) | (w[0] & 0xFF00) | ((w[0] & 0xFF) << 16) | ((w[1] & 0xFF00) << 16);
+        o[1] = (w[1] & 0xFF) | ((w[0] >> 24) << 8) | ((w[2] & 0xFF) << 16) | (w[1] & 0xFF000000u);
+        o[2] = ((w[1] >> 16) & 0xFF) | ((w[2] >> 24) << 8) | (w[2] & 0xFF0000) | ((w[2] & 0xFF00) << 16);
+        __builtin_memcpy(z, o, 12);
+    }
+    for (; muster != 0; --muster, q += 3, z += 3) {
+        z[0] = q[2];
+        z[1] = q[1];
+        z[2] = q[0];
+    }
+}
+
+// One sample the slow way, a request per byte: used where the buffers hold
+// less than a sample, and so the place where a missing byte is found.
+static void Einzeln16()
+{
+    A = Dat_lies(F_in);
+    Pruefen();
+    B = Dat_lies(F_in);
+    Pruefen();
+    T_byte muster[2] = {B, A};
+    Dat_schreib(F_out, muster, 2);
+    Pruefen();
+}
+
+static void Einzeln24()
+{
+    A = Dat_lies(F_in);
+    Pruefen();
+    B = Dat_lies(F_in);
+    Pruefen();
+    C = Dat_lies(F_in);
+    Pruefen();
+    T_byte muster[3] = {C, B, A};
+    Dat_schreib(F_out, muster, 3);
+    Pruefen();
+}
+
+// Whole samples that both buffers hold, stopping at the next checkpoint.
+static T_laenge Fenster(T_laenge breite, T_bytes abstand, const T_byte *&q, T_byte *&z)
+{
+    T_laenge vorrat;
+    q = Dat_lesefenster(F_in, vorrat);
+    Pruefen();
+    if (vorrat < breite)
+        return 0;
+    T_laenge platz;
+    z = Dat_schreibfenster(F_out, platz);
+    Pruefen();
+    T_laenge bis_stand = (T_laenge)((abstand - I % abstand) / (T_bytes)breite);
+    return Min(Min(vorrat, platz) / breite, bis_stand);
+}
+
+static bool Weiter()
+{
+    if (I % 4096 == 0)
+        Fortschritt();
+    bool ende = Dat_ende(F_in);
+    Pruefen();
+    return !ende;
+}
+
+void Tausch16()
+{
+    I = 0;
+    do {
+        const T_byte *q;
+        T_byte *z;
+        T_laenge muster = Fenster(2, Abstand16, q, z);
+        if (muster == 0) {
+            Einzeln16();
+            muster = 1;
+        } else {
+            Drehen16(q, z, muster);
+            Dat_gelesen(F_in, 2 * muster);
+            Dat_geschrieben(F_out, 2 * muster);
+        }
+        I += 2 * (T_bytes)muster;
+    } while (Weiter());
+    Endzahl();
+}
+
+void Tausch24()
+{
+    I = 0;
+    do {
+        const T_byte *q;
+        T_byte *z;
+        T_laenge muster = Fenster(3, Abstand24, q, z);
+        if (muster == 0) {
+            Einzeln24();
+            muster = 1;
+        } else {
+            Drehen24(q, z, muster);
+            Dat_gelesen(F_in, 3 * muster);
+            Dat_geschrieben(F_out, 3 * muster);
+        }
+        I += 3 * (T_bytes)muster;
+    } while (Weiter());
+    Endzahl();
+}

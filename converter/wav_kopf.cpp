@@ -1,0 +1,58 @@
+#include "kelvo.h"
+
+static const T_laenge Kopf_laenge = 44;
+static const T_byte Kanaele = 1;
+
+static void Wort32(T_byte *ziel, uint32_t wert)
+{
+    ziel[0] = (T_byte)wert;
+    ziel[1] = (T_byte)(wert >> 8);
+    ziel[2] = (T_byte)(wert >> 16);
+    ziel[3] = (T_byte)(wert >> 24);
+}
+
+static void Wort16(T_byte *ziel, uint16_t wert)
+{
+    ziel[0] = (T_byte)wert;
+    ziel[1] = (T_byte)(wert >> 8);
+}
+
+static void Kennung(T_byte *ziel, const char *vier)
+{
+    for (int k = 0; k < 4; ++k)
+        ziel[k] = (T_byte)vier[k];
+}
+
+// The canonical 44-byte PCM header, little-endian whatever the host.
+static void Kopf_fuellen(T_byte *kopf)
+{
+    // The rates are formed in floating point and cut to their whole part, as the
+    // header has always been made; for 16 and 24 bits both are exact.
+    long double bytes_je_muster = (long double)Bitrate / 8;
+    Kennung(kopf, "RIFF");
+    Wort32(kopf + 4, (uint32_t)(Ziel + 36));
+    Kennung(kopf + 8, "WAVE");
+    Kennung(kopf + 12, "fmt ");
+    Wort32(kopf + 16, 16);
+    Wort16(kopf + 20, 1);
+    Wort16(kopf + 22, Kanaele);
+    Wort32(kopf + 24, (uint32_t)Samprate);
+    Wort32(kopf + 28, (uint32_t)(int32_t)((long double)Samprate * bytes_je_muster * Kanaele));
+    Wort16(kopf + 32, (uint16_t)(int32_t)(bytes_je_muster * Kanaele));
+    Wort16(kopf + 34, (uint16_t)Bitrate);
+    Kennung(kopf + 36, "data");
+    Wort32(kopf + 40, (uint32_t)Ziel);
+}
+
+void Wav_kopf()
+{
+    T_byte kopf[Kopf_laenge];
+    Kopf_fuellen(kopf);
+    Dat_erzeugen(F_wav, Datout);
+    Pruefen();
+    Dat_schreib(F_wav, kopf, Kopf_laenge);
+    Pruefen();
+    Dat_schliessen(F_wav);
+    Pruefen();
+    Schreib_zeile("wave-header geschrieben");
+}

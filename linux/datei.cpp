@@ -1,0 +1,240 @@
+// POSIX files behind the converter: one read-ahead buffer for the source, one
+// write buffer for the target, and errno turned into the program's numbers.
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kelvo.h"
+#include "linux.h"
+
+// A multiple of 12, so that whole 2- and 3-byte samples fill it exactly.
+static const T_laenge Puffergroesse = 12 * 16384;
+static T_byte Lesepuffer[Puffergroesse];
+static T_byte Schreibpuffer[Puffergroesse];
+
+static Datei *Offene[3];
+
+static void Merken(Datei &f)
+{
+    for (Datei *&platz : Offene)
+        if (platz == nullptr) {
+            platz = &f;
+            return;
+        }
+}
+
+static void Vergessen(Datei &f)
+{
+    for (Datei *&platz : Offene)
+        if (platz == &f)
+            platz = nullptr;
+}
+
+static void Einrichten(Datei &f, Text name, int fd, bool schreibend)
+{
+    f.offen = true;
+    f.fd = fd;
+    f.name = name.Zeichen;
+    f.puffer = schreibend ? Schreibpuffer : Lesepuffer;
+    f.anfang = f.ende = 0;
+    f.groesse = Puffergroesse;
+    f.schreibend = schreibend;
+    f.nur_lesen = false;
+    Merken(f);
+}
+
+static bool Verzeichnis(int fd)
+{
+    struct stat st;
+    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+void Dat_oeffnen_lesen(Datei &f, Text name)
+{
+    // Only ever read: a read-only file or medium converts as well as any other.
+    int fd = open(name.Zeichen, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return Fehler_datei(errno == EISDIR ? Nr_verzeichnis : Nr_lesen_oeffnen, name.Zeichen);
+    if (Verzeichnis(fd)) {
+        close(fd);
+        return Fehler_datei(Nr_verzeichnis, name.Zeichen);
+    }
+    Einrichten(f, name, fd, false);
+}
+
+void Dat_erzeugen(Datei &f, Text name)
+{
+    int fd = open(name.Zeichen, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Fehler_datei(errno == EISDIR ? Nr_verzeichnis : Nr_schreiben_oeffnen, name.Zeichen);
+    Einrichten(f, name, fd, true);
+}
+
+void Dat_oeffnen_anhaengen(Datei &f, Text name)
+{
+    int fd = open(name.Zeichen, O_RDWR | O_CLOEXEC);
+    bool nur_lesen = false;
+    if (fd < 0 && errno == EISDIR)
+        return Fehler_datei(Nr_verzeichnis, name.Zeichen);
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY)) {
+        // Still opened, for reading; the first sample written then fails.
+        fd = open(name.Zeichen, O_RDONLY | O_CLOEXEC);
+        nur_lesen = true;
+    }
+    if (fd < 0)
+        return Fehler_datei(Nr_lesen_oeffnen, name.Zeichen);
+    Einrichten(f, name, fd, true);
+    f.nur_lesen = nur_lesen;
+}
+
+void Dat_nicht_quelle(const Datei &quelle, Text name)
+{
+    struct stat q, z;
+    if (fstat(quelle.fd, &q) != 0 || stat(name.Zeichen, &z) != 0)
+        return;
+    if (q.st_dev == z.st_dev && q.st_ino == z.st_ino)
+        Fehler_datei(Nr_selbe_datei, name.Zeichen);
+}
+
+T_bytes Dat_groesse(Datei &f)
+{
+    struct stat st;
+    if (fstat(f.fd, &st) != 0) {
+        Fehler_datei(Nr_stat, f.name);
+        return 0;
+    }
+    return (T_bytes)st.st_size;
+}
+
+void Dat_setzen(Datei &f, T_bytes stelle)
+{
+    if (lseek(f.fd, (off_t)stelle, SEEK_SET) < 0)
+        Fehler_datei(Nr_positionieren, f.name);
+}
+
+static void Nachfuellen(Datei &f)
+{
+    f.anfang = f.ende = 0;
+    for (;;) {
+        ssize_t n = read(f.fd, f.puffer, f.groesse);
+        if (n >= 0) {
+            f.ende = (T_laenge)n;
+            return;
+        }
+        if (errno != EINTR)
+            return Fehler_datei(Nr_lesefehler, f.name);
+        Unterbrechung_pruefen();
+    }
+}
+
+const T_byte *Dat_lesefenster(Datei &f, T_laenge &n)
+{
+    if (f.anfang == f.ende)
+        Nachfuellen(f);
+    n = f.ende - f.anfang;
+    return f.puffer + f.anfang;
+}
+
+void Dat_gelesen(Datei &f, T_laenge n)
+{
+    f.anfang += n;
+}
+
+bool Dat_ende(Datei &f)
+{
+    T_laenge n;
+    Dat_lesefenster(f, n);
+    return n == 0;
+}
+
+T_byte Dat_lies(Datei &f)
+{
+    T_laenge n;
+    const T_byte *b = Dat_lesefenster(f, n);
+    if (n == 0) {
+        if (!Fehler_offen())
+            Fehler_datei(Nr_lesen_ueber_ende, f.name);
+        return 0;
+    }
+    f.anfang += 1;
+    return *b;
+}
+
+static int Schreibfehler(int fehler)
+{
+    return fehler == ENOSPC || fehler == EDQUOT ? Nr_platte_voll : Nr_schreibfehler;
+}
+
+// Bytes that the device refused are dropped with the failure, so that writing
+// out the files at the end of the run does not meet the same failure again.
+static void Ausschreiben(Datei &f)
+{
+    while (f.anfang < f.ende) {
+        ssize_t n = write(f.fd, f.puffer + f.anfang, f.ende - f.anfang);
+        if (n > 0) {
+            f.anfang += (T_laenge)n;
+        } else if (n < 0 && errno == EINTR) {
+            Unterbrechung_pruefen();
+        } else {
+            int fehler = n < 0 ? errno : ENOSPC;
+            f.anfang = f.ende = 0;
+            return Fehler_datei(Schreibfehler(fehler), f.name);
+        }
+    }
+    f.anfang = f.ende = 0;
+}
+
+T_byte *Dat_schreibfenster(Datei &f, T_laenge &n)
+{
+    n = 0;
+    if (f.nur_lesen) {
+        Fehler_datei(Nr_nicht_schreibbar, f.name);
+        return f.puffer;
+    }
+    if (f.ende == f.groesse)
+        Ausschreiben(f);
+    n = f.groesse - f.ende;
+    return f.puffer + f.ende;
+}
+
+void Dat_geschrieben(Datei &f, T_laenge n)
+{
+    f.ende += n;
+}
+
+void Dat_schreib(Datei &f, const T_byte *bytes, T_laenge n)
+{
+    while (n > 0) {
+        T_laenge platz;
+        T_byte *ziel = Dat_schreibfenster(f, platz);
+        if (platz == 0)
+            return;
+        T_laenge teil = n < platz ? n : platz;
+        for (T_laenge k = 0; k < teil; ++k)
+            ziel[k] = bytes[k];
+        Dat_geschrieben(f, teil);
+        bytes += teil;
+        n -= teil;
+    }
+}
+
+void Dat_schliessen(Datei &f)
+{
+    if (!f.offen)
+        return;
+    if (f.schreibend)
+        Ausschreiben(f);
+    bool gut = close(f.fd) == 0 || errno == EINTR;
+    if (!gut && f.schreibend && !Fehler_offen())
+        Fehler_datei(Schreibfehler(errno), f.name);
+    f.offen = false;
+    Vergessen(f);
+}
+
+void Dateien_freigeben()
+{
+    for (int k = 2; k >= 0; --k)
+        if (Offene[k] != nullptr)
+            Dat_schliessen(*Offene[k]);
+}

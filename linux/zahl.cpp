@@ -1,0 +1,44 @@
+#include "kelvo.h"
+
+static bool Ziffer(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+static bool Leer(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n';
+}
+
+static T_zahl Misslungen(T_laenge stelle)
+{
+    Z = (T_z)(stelle + 1);
+    return 0;
+}
+
+// Overflow is not detected: the value is built modulo 2^64 and the caller keeps
+// the bits its variable holds, so "4294967312" passes as a width of 16.
+T_zahl Zahl_wandeln(Text t)
+{
+    const char *s = t.Zeichen;
+    T_laenge n = t.Laenge, k = 0;
+    while (k < n && Leer(s[k]))
+        ++k;
+    bool negativ = false;
+    if (k < n && (s[k] == '+' || s[k] == '-'))
+        negativ = s[k++] == '-';
+    if (k >= n)
+        return Misslungen(n);
+    if (!Ziffer(s[k]))
+        return Misslungen(k);
+    T_zahl wert = 0;
+    for (; k < n && Ziffer(s[k]); ++k)
+        wert = wert * 10 + (T_zahl)(s[k] - '0');
+    // A line feed right behind the digits counts as the end of the line.
+    if (k < n && s[k] == '\n')
+        ++k;
+    if (k < n)
+        return Misslungen(k);
+    Z = 0;
+    return negativ ? 0 - wert : wert;
+}
