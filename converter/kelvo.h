@@ -21,6 +21,7 @@ void Hauptteil();
 void Parameter();
 void Start();
 void Wav_kopf();
+void Kopf_fuellen(T_byte *kopf);      // the 44-byte header from Ziel, Bitrate and Samprate
 void Tausch16();
 void Tausch24();
 

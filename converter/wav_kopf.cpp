@@ -24,7 +24,7 @@ static void Kennung(T_byte *ziel, const char *vier)
 }
 
 // The canonical 44-byte PCM header, little-endian whatever the host.
-static void Kopf_fuellen(T_byte *kopf)
+void Kopf_fuellen(T_byte *kopf)
 {
     // The rates are formed in floating point and cut to their whole part, as the
     // header has always been made; for 16 and 24 bits both are exact.

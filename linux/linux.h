@@ -24,6 +24,7 @@ enum {
 void Fehler_datei(int nummer, const char *name);  // leave a failure pending
 bool Fehler_offen();
 void Programm_setzen(const char *name);
+void Argumente_setzen(int anzahl, char **werte);
 
 void Dateien_freigeben();     // write out and close every open file, whatever fails
 
