@@ -9,7 +9,7 @@ static T_laenge Min(T_laenge a, T_laenge b)
     return a < b ? a : b;
 }
 
-static void Drehen16(const T_byte *q, T_byte *z, T_laenge muster)
+KELVO_SCHNELL static void Drehen16(const T_byte *q, T_byte *z, T_laenge muster)
 {
     // Two samples per double word: each half has its two bytes exchanged.
     for (; muster >= 2; muster -= 2, q += 4, z += 4) {
@@ -24,17 +24,19 @@ static void Drehen16(const T_byte *q, T_byte *z, T_laenge muster)
     }
 }
 
-// Four 3-byte samples fill three double words exactly; the shifts below take
-// the bytes of a little-endian machine, which both builds run on.
-static void Drehen24(const T_byte *q, T_byte *z, T_laenge muster)
+typedef T_byte Block16 __attribute__((vector_size(16)));
+
+// Five samples at a time through one 16-byte shuffle (a single instruction
+// where the processor has one); the 16th byte written is rewritten by the
+// next round, so a round needs a sixth sample's room behind it.
+KELVO_SCHNELL static void Drehen24(const T_byte *q, T_byte *z, T_laenge muster)
 {
-    for (; muster >= 4; muster -= 4, q += 12, z += 12) {
-        uint32_t w[3], o[3];
-        __builtin_memcpy(w, q, 12);
-        o[0] = ((w[0] >> 16) & 0xFF) | (w[0] & 0xFF00) | ((w[0] & 0xFF) << 16) | ((w[1] & 0xFF00) << 16);
-        o[1] = (w[1] & 0xFF) | ((w[0] >> 24) << 8) | ((w[2] & 0xFF) << 16) | (w[1] & 0xFF000000u);
-        o[2] = ((w[1] >> 16) & 0xFF) | ((w[2] >> 24) << 8) | (w[2] & 0xFF0000) | ((w[2] & 0xFF00) << 16);
-        __builtin_memcpy(z, o, 12);
+    const Block16 folge = {2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15};
+    for (; muster >= 6; muster -= 5, q += 15, z += 15) {
+        Block16 b;
+        __builtin_memcpy(&b, q, 16);
+        b = __builtin_shuffle(b, folge);
+        __builtin_memcpy(z, &b, 16);
     }
     for (; muster != 0; --muster, q += 3, z += 3) {
         z[0] = q[2];

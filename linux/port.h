@@ -14,6 +14,10 @@ typedef uint64_t T_zahl;    // a converted argument before it is cut to its vari
 typedef int64_t T_gross;    // the widest number the console writes
 typedef size_t T_laenge;
 
+// The sample loops are built once per instruction set and the best one for
+// the processor is picked at start-up.
+#define KELVO_SCHNELL __attribute__((target_clones("avx2", "ssse3", "default")))
+
 struct Datei {
     bool offen;             // zero-initialised, so every file starts closed
     int fd;
