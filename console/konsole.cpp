@@ -3,6 +3,8 @@
 // signal handlers only raise flags, and the flags are acted on between writes.
 #include <curses.h>
 #include <term.h>
+#include <errno.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -229,6 +231,31 @@ void Unterbrechung_pruefen()
         Stoppen();
     if (Faellig)
         Zeigen();
+}
+
+// Waiting with the signals held back except inside ppoll: a stop or a redraw
+// that arrives just before the wait would otherwise wait for the next data.
+void Warten_lesbar(int fd)
+{
+    if (!Aktiv)
+        return;
+    sigset_t halten, vorher;
+    sigemptyset(&halten);
+    static const int signale[] = {SIGINT, SIGTERM, SIGHUP, SIGALRM, SIGWINCH};
+    for (int s : signale)
+        sigaddset(&halten, s);
+    sigprocmask(SIG_BLOCK, &halten, &vorher);
+    for (;;) {
+        if (Stoppsignal != 0)
+            Stoppen();
+        if (Faellig)
+            Zeigen();
+        struct pollfd p = {fd, POLLIN, 0};
+        int bereit = ppoll(&p, 1, nullptr, &vorher);
+        if (bereit > 0 || (bereit < 0 && errno != EINTR))
+            break;
+    }
+    sigprocmask(SIG_SETMASK, &vorher, nullptr);
 }
 
 void Kon_beenden()

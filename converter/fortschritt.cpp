@@ -5,8 +5,8 @@ static const T_laenge Feldbreite = 6;
 // The count at the latest checkpoint whose text is not on the screen yet.
 // Formatting 131072 texts for a large file would cost more than the copying,
 // so a text is only made when the console is about to show the screen.
-static volatile T_bytes Stand;
-static volatile bool Stand_offen;
+static T_bytes Stand;
+static bool Stand_offen;
 
 static T_laenge Festkomma(long double p, char *text)
 {

@@ -42,13 +42,14 @@ static void Einrichten(Datei &f, Text name, int fd, bool schreibend)
     f.groesse = Puffergroesse;
     f.schreibend = schreibend;
     f.nur_lesen = false;
+    f.strom = false;
     Merken(f);
 }
 
-static bool Verzeichnis(int fd)
+static bool Art(int fd, mode_t art)
 {
     struct stat st;
-    return fstat(fd, &st) == 0 && S_ISDIR(st.st_mode);
+    return fstat(fd, &st) == 0 && (st.st_mode & S_IFMT) == art;
 }
 
 void Dat_oeffnen_lesen(Datei &f, Text name)
@@ -57,11 +58,12 @@ void Dat_oeffnen_lesen(Datei &f, Text name)
     int fd = open(name.Zeichen, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return Fehler_datei(errno == EISDIR ? Nr_verzeichnis : Nr_lesen_oeffnen, name.Zeichen);
-    if (Verzeichnis(fd)) {
+    if (Art(fd, S_IFDIR)) {
         close(fd);
         return Fehler_datei(Nr_verzeichnis, name.Zeichen);
     }
     Einrichten(f, name, fd, false);
+    f.strom = !Art(fd, S_IFREG);
 }
 
 void Dat_erzeugen(Datei &f, Text name)
@@ -117,6 +119,8 @@ void Dat_setzen(Datei &f, T_bytes stelle)
 static void Nachfuellen(Datei &f)
 {
     f.anfang = f.ende = 0;
+    if (f.strom)
+        Warten_lesbar(f.fd);
     for (;;) {
         ssize_t n = read(f.fd, f.puffer, f.groesse);
         if (n >= 0) {

@@ -31,6 +31,7 @@ void Dateien_freigeben();     // write out and close every open file, whatever f
 bool Kon_aktiv();
 void Kon_beenden();           // bring the screen up to date, then normal terminal mode
 void Unterbrechung_pruefen(); // a blocked read or write returned early: stop or redraw
+void Warten_lesbar(int fd);   // until a source that is no file has data, taking up stops and redraws
 [[noreturn]] void Ende(int status);
 
 #endif

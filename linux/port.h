@@ -27,6 +27,7 @@ struct Datei {
     T_laenge groesse;       // room in the buffer
     bool schreibend;
     bool nur_lesen;         // a target that could be opened again for reading only
+    bool strom;             // a pipe or device, whose reads may wait for data
 };
 
 #endif
