@@ -1,0 +1,157 @@
+// The screen driver: text goes straight into video memory at the BIOS cursor,
+// in the attribute found there at the start; nothing is cleared.
+#include "dos.h"
+#include "kelvo.h"
+
+extern "C" volatile uint8_t Strg_pause;
+
+static uint16_t Segment;        // text video memory
+static uint16_t Seitenanfang;   // offset of the shown page in it
+static uint8_t Seite;
+static uint8_t Spalten, Zeilen;
+static uint8_t Attribut;
+
+struct Stelle {
+    uint8_t x, y;               // from 0
+};
+
+static Stelle Cursor()
+{
+    Register r = {0x0300, (uint16_t)(Seite << 8), 0, 0, 0, 0};  // INT 10h AH=03h: cursor of page BH
+    Int<0x10>(r);
+    return Stelle{(uint8_t)r.dx, (uint8_t)(r.dx >> 8)};
+}
+
+static void Cursor_setzen(Stelle s)
+{
+    // INT 10h AH=02h moves the BIOS cursor of page BH and the hardware cursor with it.
+    Register r = {0x0200, (uint16_t)(Seite << 8), 0, (uint16_t)(s.y << 8 | s.x), 0, 0};
+    Int<0x10>(r);
+}
+
+static uint16_t Zelle(Stelle s)
+{
+    return (uint16_t)(Seitenanfang + (s.y * Spalten + s.x) * 2);
+}
+
+static void Videomodus(uint8_t &modus)
+{
+    Register r = {0x0F00, 0, 0, 0, 0, 0};   // INT 10h AH=0Fh: AL mode, AH columns, BH page
+    Int<0x10>(r);
+    modus = (uint8_t)r.ax;
+    Spalten = (uint8_t)(r.ax >> 8);
+    Seite = (uint8_t)(r.bx >> 8);
+}
+
+static uint8_t Zeilenzahl()
+{
+    // INT 10h AH=12h BL=10h answers only on an EGA or VGA BIOS, which changes BL;
+    // only those keep the row count, less one, at 0040:0084.
+    Register r = {0x1200, 0x0010, 0, 0, 0, 0};
+    Int<0x10>(r);
+    if ((r.bx & 0xFF) == 0x10)
+        return 25;
+    return (uint8_t)(Fern_lies(0x40, 0x84) + 1);
+}
+
+void Bild_starten()
+{
+    uint8_t modus;
+    Videomodus(modus);
+    // Modes 0 to 3 are colour text, 7 monochrome text; any other is graphics.
+    if (modus > 3 && modus != 7) {
+        Register r = {0x0003, 0, 0, 0, 0, 0};   // INT 10h AH=00h: set mode 3, 80x25 colour text
+        Int<0x10>(r);
+        Videomodus(modus);
+    }
+    // Mode 7 (monochrome) keeps its text at B000h, every colour text mode at B800h.
+    Segment = modus == 7 ? 0xB000 : 0xB800;
+    // 0040:004E: offset of the shown page within video memory.
+    Seitenanfang = Fern_lies16(0x40, 0x4E);
+    Zeilen = Zeilenzahl();
+    // Bit 7 of an attribute makes the character blink; the text should not.
+    Attribut = (uint8_t)((Fern_lies16(Segment, Zelle(Cursor())) >> 8) & 0x7F);
+    Hook_setzen(0x1B);
+}
+
+static void Neue_zeile(Stelle &s)
+{
+    s.x = 0;
+    if (s.y + 1 < Zeilen) {
+        ++s.y;
+        return;
+    }
+    // INT 10h AH=06h AL=1: the whole window one row up, the new row blank in BH.
+    Register r = {0x0601, (uint16_t)(Attribut << 8), 0,
+                  (uint16_t)((Zeilen - 1) << 8 | (Spalten - 1)), 0, 0};
+    Int<0x10>(r);
+}
+
+static void Ausgeben(const char *zeichen, T_laenge n)
+{
+    Stelle s = Cursor();
+    for (T_laenge k = 0; k < n; ++k) {
+        uint8_t z = (uint8_t)zeichen[k];
+        if (z == '\r') {
+            s.x = 0;
+        } else if (z == '\n') {
+            uint8_t x = s.x;
+            Neue_zeile(s);
+            s.x = x;
+        } else {
+            Fern_schreib16(Segment, Zelle(s), (uint16_t)(Attribut << 8 | z));
+            if (++s.x == Spalten)
+                Neue_zeile(s);
+        }
+    }
+    Cursor_setzen(s);
+}
+
+// Ctrl-Break is acted on here, between writes, never inside the BIOS hook.
+static void Pause_pruefen()
+{
+    if (!Strg_pause)
+        return;
+    Strg_pause = 0;
+    // 0040:001A and 0040:001C: head and tail of the BIOS keyboard buffer;
+    // equal, they leave no key waiting.
+    asm volatile("cli");
+    Fern_schreib16(0x40, 0x1A, Fern_lies16(0x40, 0x1C));
+    asm volatile("sti");
+    Ausgeben("^C\r\n", 4);
+    Beenden(255);
+}
+
+void Kon_schreib(const char *zeichen, T_laenge n)
+{
+    Ausgeben(zeichen, n);
+    Pause_pruefen();
+}
+
+void Kon_zeilenende()
+{
+    Kon_schreib("\r\n", 2);
+}
+
+T_byte Kon_spalte()
+{
+    return (T_byte)(Cursor().x + 1);
+}
+
+T_byte Kon_zeile()
+{
+    return (T_byte)(Cursor().y + 1);
+}
+
+void Kon_gehe(T_byte spalte, T_byte zeile)
+{
+    if (spalte < 1 || spalte > Spalten || zeile < 1 || zeile > Zeilen)
+        return;
+    Cursor_setzen(Stelle{(uint8_t)(spalte - 1), (uint8_t)(zeile - 1)});
+}
+
+// Writing into video memory costs next to nothing, so every progress text is shown.
+bool Kon_anzeige_faellig()
+{
+    return true;
+}

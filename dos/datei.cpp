@@ -1,0 +1,244 @@
+// Files through DOS handles. The source is read and the target written in
+// blocks of a few KiB instead of one DOS request per byte; every result the
+// user can see stays as it would be byte by byte.
+#include "dos.h"
+#include "kelvo.h"
+
+// 3 x 4096: whole 2- and 3-byte samples fill it exactly.
+static const T_laenge Puffergroesse = 12288;
+static T_byte Lesepuffer[Puffergroesse];
+static T_byte Schreibpuffer[Puffergroesse];
+
+// DOS takes names of up to 79 characters; a longer one is refused, never cut,
+// with the code DOS gives for a path it cannot follow.
+static const T_laenge Laengster_name = 79;
+static const uint16_t Pfad_nicht_gefunden = 3;
+static const uint16_t Zugriff_verweigert = 5;
+static const uint16_t Ende_der_quelle = 100;
+static const uint16_t Platte_voll = 101;
+
+static Datei *Offene[3];
+
+static void Merken(Datei &f)
+{
+    for (Datei *&platz : Offene)
+        if (platz == nullptr) {
+            platz = &f;
+            return;
+        }
+}
+
+static void Vergessen(Datei &f)
+{
+    for (Datei *&platz : Offene)
+        if (platz == &f)
+            platz = nullptr;
+}
+
+static bool Name_zu_lang(Text name)
+{
+    if (name.Laenge <= Laengster_name)
+        return false;
+    Fehler_nummer(Pfad_nicht_gefunden);
+    return true;
+}
+
+// AX=3D00h opens for reading, 3D02h for reading and writing, AH=3Ch creates or truncates.
+static void Oeffnen(Datei &f, Text name, uint16_t ax, bool schreibend)
+{
+    if (Name_zu_lang(name))
+        return;
+    Register r = {ax, 0, 0, Offset(name.Zeichen), 0, 0};
+    if (!Int<0x21>(r))
+        return Fehler_dos(r.ax);
+    f.offen = true;
+    f.schreibend = schreibend;
+    f.gut = true;
+    f.handle = r.ax;
+    f.name = name.Zeichen;
+    f.puffer = schreibend ? Schreibpuffer : Lesepuffer;
+    f.anfang = f.ende = 0;
+    f.stelle = 0;
+    Merken(f);
+}
+
+void Dat_oeffnen_lesen(Datei &f, Text name)
+{
+    // Only ever read: read-only files and media (CD-ROMs) convert too.
+    Oeffnen(f, name, 0x3D00, false);
+}
+
+void Dat_oeffnen_anhaengen(Datei &f, Text name)
+{
+    Oeffnen(f, name, 0x3D02, true);
+}
+
+void Dat_erzeugen(Datei &f, Text name)
+{
+    Oeffnen(f, name, 0x3C00, true);   // CX=0: no attributes
+}
+
+// INT 21h AH=60h (TRUENAME) gives the full canonical name: drive, directory, 8.3 name.
+static bool Wahrer_name(const char *name, char *ziel)
+{
+    Register r = {0x6000, 0, 0, 0, Offset(name), Offset(ziel)};
+    return Int<0x21>(r);
+}
+
+void Dat_nicht_quelle(const Datei &quelle, Text name)
+{
+    if (name.Laenge > Laengster_name)
+        return;
+    char q[128], z[128];
+    if (!Wahrer_name(quelle.name, q) || !Wahrer_name(name.Zeichen, z))
+        return;
+    for (int k = 0; q[k] == z[k]; ++k)
+        if (q[k] == 0)
+            return Fehler_nummer(Zugriff_verweigert);
+}
+
+// AH=42h moves the file pointer (AL: 0 from the start, 2 from the end) to CX:DX.
+static bool Zeiger(Datei &f, uint8_t art, int32_t abstand, int32_t &stelle)
+{
+    Register r = {(uint16_t)(0x4200 | art), f.handle, (uint16_t)((uint32_t)abstand >> 16),
+                  (uint16_t)abstand, 0, 0};
+    if (!Int<0x21>(r)) {
+        Fehler_dos(r.ax);
+        return false;
+    }
+    stelle = (int32_t)((uint32_t)r.dx << 16 | r.ax);
+    return true;
+}
+
+// The length DOS reports now; the file pointer goes back to where it was.
+static bool Laenge(Datei &f, int32_t &laenge)
+{
+    int32_t zurueck;
+    return Zeiger(f, 2, 0, laenge) && Zeiger(f, 0, f.stelle, zurueck);
+}
+
+static void Ausschreiben(Datei &f)
+{
+    T_laenge n = f.ende - f.anfang;
+    f.anfang = f.ende = 0;
+    if (n == 0 || !f.gut)
+        return;
+    Register r = {0x4000, f.handle, n, Offset(f.puffer), 0, 0};   // AH=40h: write
+    if (!Int<0x21>(r)) {
+        f.gut = false;
+        return Fehler_dos(r.ax);
+    }
+    f.stelle += r.ax;
+    if (r.ax < n) {
+        f.gut = false;
+        Fehler_nummer(Platte_voll);
+    }
+}
+
+T_bytes Dat_groesse(Datei &f)
+{
+    int32_t laenge = 0;
+    Laenge(f, laenge);
+    return laenge;
+}
+
+void Dat_setzen(Datei &f, T_bytes stelle)
+{
+    if (f.schreibend)
+        Ausschreiben(f);
+    f.anfang = f.ende = 0;
+    Zeiger(f, 0, stelle, f.stelle);
+}
+
+static void Nachfuellen(Datei &f)
+{
+    f.anfang = f.ende = 0;
+    Register r = {0x3F00, f.handle, Puffergroesse, Offset(f.puffer), 0, 0};   // AH=3Fh: read
+    if (!Int<0x21>(r))
+        return Fehler_dos(r.ax);
+    f.ende = r.ax;
+    f.stelle += r.ax;
+}
+
+const T_byte *Dat_lesefenster(Datei &f, T_laenge &n)
+{
+    if (f.anfang == f.ende)
+        Nachfuellen(f);
+    n = f.ende - f.anfang;
+    return f.puffer + f.anfang;
+}
+
+void Dat_gelesen(Datei &f, T_laenge n)
+{
+    f.anfang += n;
+}
+
+// Bytes still in the buffer are in the file; only with none left is DOS asked.
+bool Dat_ende(Datei &f)
+{
+    if (f.anfang < f.ende)
+        return false;
+    int32_t laenge;
+    if (!Laenge(f, laenge))
+        return true;
+    return f.stelle >= laenge;
+}
+
+T_byte Dat_lies(Datei &f)
+{
+    T_laenge n;
+    const T_byte *b = Dat_lesefenster(f, n);
+    if (n == 0) {
+        Fehler_nummer(Ende_der_quelle);
+        return 0;
+    }
+    f.anfang += 1;
+    return *b;
+}
+
+T_byte *Dat_schreibfenster(Datei &f, T_laenge &n)
+{
+    if (f.ende == Puffergroesse)
+        Ausschreiben(f);
+    n = Puffergroesse - f.ende;
+    return f.puffer + f.ende;
+}
+
+void Dat_geschrieben(Datei &f, T_laenge n)
+{
+    f.ende += n;
+}
+
+void Dat_schreib(Datei &f, const T_byte *bytes, T_laenge n)
+{
+    while (n > 0) {
+        T_laenge platz;
+        T_byte *ziel = Dat_schreibfenster(f, platz);
+        T_laenge teil = n < platz ? n : platz;
+        for (T_laenge k = 0; k < teil; ++k)
+            ziel[k] = bytes[k];
+        Dat_geschrieben(f, teil);
+        bytes += teil;
+        n -= teil;
+    }
+}
+
+void Dat_schliessen(Datei &f)
+{
+    if (!f.offen)
+        return;
+    if (f.schreibend)
+        Ausschreiben(f);
+    f.offen = false;
+    Vergessen(f);
+    Register r = {0x3E00, f.handle, 0, 0, 0, 0};   // AH=3Eh: close
+    if (!Int<0x21>(r))
+        Fehler_dos(r.ax);
+}
+
+void Dateien_sichern()
+{
+    for (Datei *f : Offene)
+        if (f != nullptr && f->schreibend)
+            Ausschreiben(*f);
+}
