@@ -95,42 +95,36 @@ static bool Weiter()
     return !ende;
 }
 
-void Tausch16()
+// The loop of both widths: whole samples in bulk while the buffers hold them,
+// one at a time by byte requests where they do not, a checkpoint wherever I
+// reaches a multiple of 4096, and the end test after every step.
+static void Tauschen(T_laenge breite, T_bytes abstand, void (*drehen)(const T_byte *, T_byte *, T_laenge),
+                     void (*einzeln)())
 {
     I = 0;
     do {
         const T_byte *q;
         T_byte *z;
-        T_laenge muster = Fenster(2, Abstand16, q, z);
+        T_laenge muster = Fenster(breite, abstand, q, z);
         if (muster == 0) {
-            Einzeln16();
+            einzeln();
             muster = 1;
         } else {
-            Drehen16(q, z, muster);
-            Dat_gelesen(F_in, 2 * muster);
-            Dat_geschrieben(F_out, 2 * muster);
+            drehen(q, z, muster);
+            Dat_gelesen(F_in, breite * muster);
+            Dat_geschrieben(F_out, breite * muster);
         }
-        I += 2 * (T_bytes)muster;
+        I += (T_bytes)(breite * muster);
     } while (Weiter());
     Endzahl();
 }
 
+void Tausch16()
+{
+    Tauschen(2, Abstand16, Drehen16, Einzeln16);
+}
+
 void Tausch24()
 {
-    I = 0;
-    do {
-        const T_byte *q;
-        T_byte *z;
-        T_laenge muster = Fenster(3, Abstand24, q, z);
-        if (muster == 0) {
-            Einzeln24();
-            muster = 1;
-        } else {
-            Drehen24(q, z, muster);
-            Dat_gelesen(F_in, 3 * muster);
-            Dat_geschrieben(F_out, 3 * muster);
-        }
-        I += 3 * (T_bytes)muster;
-    } while (Weiter());
-    Endzahl();
+    Tauschen(3, Abstand24, Drehen24, Einzeln24);
 }
