@@ -1,0 +1,178 @@
+// The command line as a user types it: which German line answers it, and
+// that a rejected command line touches no file and ends with status 0.
+#include <dirent.h>
+
+#include <set>
+
+#include "files.h"
+#include "terminal.h"
+
+namespace {
+
+const std::string Usage = "quell-, zieldatei, aktion, bit- und samplerate ubergeben";
+const std::string Bad_action = "ungultige aktion";
+const std::string Bad_width = "ungultige bitrate";
+const std::string Bad_rate = "ungultige samplerate";
+
+std::set<std::string> listing(const std::string &dir)
+{
+    std::set<std::string> names;
+    DIR *d = opendir(dir.c_str());
+    while (dirent *e = readdir(d))
+        names.insert(e->d_name);
+    closedir(d);
+    return names;
+}
+
+struct Rejected {
+    const char *name;
+    std::vector<std::string> args;  // "in" and "out" stand in the scratch directory
+    std::string message;
+};
+
+void PrintTo(const Rejected &c, std::ostream *os) { *os << c.name; }
+
+class RejectedCommandLine : public ::testing::TestWithParam<Rejected> {};
+
+TEST_P(RejectedCommandLine, AnswersWithOneLineAndTouchesNothing)
+{
+    Scratch s;
+    write_file(s.path("in"), pattern(64));
+    auto before = listing(s.dir());
+    Outcome r = run_kelvo({GetParam().args, "vt100", s.dir()});
+
+    std::vector<std::string> screen(25);
+    screen[0] = GetParam().message;
+    EXPECT_EQ(r.screen, screen);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(listing(s.dir()), before);
+    EXPECT_EQ(read_file(s.path("in")), pattern(64));
+}
+
+const Rejected Rejected_cases[] = {
+    {"NoArguments", {}, Usage},
+    {"OneArgument", {"in"}, Usage},
+    {"FourArguments", {"in", "out", "2sd", "16"}, Usage},
+    {"SixArgumentsFirstFiveValid", {"in", "out", "2sd", "16", "44100", "x"}, Usage},
+    {"SixArgumentsAllBad", {"in", "out", "x", "x", "x", "x"}, Usage},
+    {"ActionUpperCase", {"in", "out", "2WAV", "16", "44100"}, Bad_action},
+    {"ActionLeadingBlank", {"in", "out", " 2wav", "16", "44100"}, Bad_action},
+    {"ActionTrailingBlank", {"in", "out", "2sd ", "16", "44100"}, Bad_action},
+    {"ActionEmpty", {"in", "out", "", "16", "44100"}, Bad_action},
+    {"ActionPrefixOnly", {"in", "out", "2wa", "16", "44100"}, Bad_action},
+    {"ActionLonger", {"in", "out", "2wavx", "16", "44100"}, Bad_action},
+    {"ActionBeforeWidthAndRate", {"in", "out", "wav", "8", "1"}, Bad_action},
+    {"WidthBeforeRate", {"in", "out", "2sd", "8", "1"}, Bad_width},
+    {"Width8", {"in", "out", "2sd", "8", "44100"}, Bad_width},
+    {"Width32", {"in", "out", "2wav", "32", "44100"}, Bad_width},
+    {"Width0", {"in", "out", "2sd", "0", "44100"}, Bad_width},
+    {"WidthEmpty", {"in", "out", "2sd", "", "44100"}, Bad_width},
+    {"WidthTrailingBlank", {"in", "out", "2sd", "16 ", "44100"}, Bad_width},
+    {"WidthDecimalPoint", {"in", "out", "2sd", "16.0", "44100"}, Bad_width},
+    {"WidthHexC", {"in", "out", "2sd", "0x10", "44100"}, Bad_width},
+    {"WidthHexPascal", {"in", "out", "2sd", "$10", "44100"}, Bad_width},
+    {"WidthSignAlone", {"in", "out", "2sd", "-", "44100"}, Bad_width},
+    {"WidthNegative16", {"in", "out", "2sd", "-16", "44100"}, Bad_width},
+    {"WidthTwoLineFeeds", {"in", "out", "2sd", "16\n\n", "44100"}, Bad_width},
+    {"WidthLineFeedThenDigit", {"in", "out", "2sd", "16\n6", "44100"}, Bad_width},
+    {"WidthBlanksAlone", {"in", "out", "2sd", "   ", "44100"}, Bad_width},
+    {"Rate10999", {"in", "out", "2sd", "16", "10999"}, Bad_rate},
+    {"Rate96001", {"in", "out", "2sd", "24", "96001"}, Bad_rate},
+    {"RateNegative", {"in", "out", "2sd", "16", "-44100"}, Bad_rate},
+    {"RateWithUnit", {"in", "out", "2sd", "16", "44100Hz"}, Bad_rate},
+    {"RateDecimalPoint", {"in", "out", "2sd", "16", "44100.0"}, Bad_rate},
+    {"RateEmpty", {"in", "out", "2wav", "16", ""}, Bad_rate},
+    {"RateTrailingBlank", {"in", "out", "2sd", "16", "44100 "}, Bad_rate},
+    // 2^64 - 44100 is -44100 in 64 bits: below the lower bound.
+    {"RateWrapsNegative", {"in", "out", "2sd", "16", "18446744073709507516"}, Bad_rate},
+    // 2^63 + 44100 is negative in a signed 64-bit variable.
+    {"RateAboveSignedRange", {"in", "out", "2sd", "16", "9223372036854819908"}, Bad_rate},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RejectedCommandLine, ::testing::ValuesIn(Rejected_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Arguments that must be accepted: the run goes on to the start line, which
+// shows the numbers as the program understood them.
+struct Accepted {
+    const char *name;
+    std::string width, rate;
+    std::string start_line;
+};
+
+void PrintTo(const Accepted &c, std::ostream *os) { *os << c.name; }
+
+class AcceptedNumbers : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(AcceptedNumbers, ReachTheStartLine)
+{
+    Scratch s;
+    write_file(s.path("in"), pattern(24));
+    Outcome r = run_kelvo({{"in", "out", "2sd", GetParam().width, GetParam().rate}, "vt100", s.dir()});
+
+    EXPECT_EQ(r.screen[0], GetParam().start_line);
+    EXPECT_EQ(r.screen[1], "24 byte");
+    EXPECT_EQ(r.screen[2], "ende");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+}
+
+const Accepted Accepted_cases[] = {
+    {"Plain16", "16", "44100", "start (16 / 44100)..."},
+    {"Plain24At96000", "24", "96000", "start (24 / 96000)..."},
+    {"LowestRate", "16", "11000", "start (16 / 11000)..."},
+    {"PlusSign", "+16", "+44100", "start (16 / 44100)..."},
+    {"LeadingZero", "016", "044100", "start (16 / 44100)..."},
+    {"LeadingBlanks", "  16", " \t44100", "start (16 / 44100)..."},
+    {"LeadingLineFeed", "\n16", "\n48000", "start (16 / 48000)..."},
+    {"TrailingLineFeed", "16\n", "48000\n", "start (16 / 48000)..."},
+    // The value is kept modulo 2^32 for the width, modulo 2^64 for the rate.
+    {"WidthWrapsTo16", "4294967312", "22050", "start (16 / 22050)..."},
+    {"WidthWrapsTo24", "4294967320", "22050", "start (24 / 22050)..."},
+    {"RateWrapsTo44100", "16", "18446744073709595716", "start (16 / 44100)..."},
+    {"NegatedRateWraps", "16", "-18446744073709507516", "start (16 / 44100)..."},
+    {"NegatedWidthWraps", "-4294967280", "11025", "start (16 / 11025)..."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, AcceptedNumbers, ::testing::ValuesIn(Accepted_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// On the Linux text console the message keeps its code page 437 byte, shown
+// through the console's PC character set.
+TEST(ArgumentMessage, LinuxConsoleShowsUmlautFromPcCharacterSet)
+{
+    Scratch s;
+    Outcome r = run_kelvo({{"in", "out", "2WAV", "16", "44100"}, "linux", s.dir()});
+
+    EXPECT_EQ(r.screen[0], "ungültige aktion");
+    EXPECT_NE(r.raw.find("ung\033[11m\x81\033[10mltige aktion"), std::string::npos)
+        << ::testing::PrintToString(r.raw);
+    EXPECT_EQ(r.status, 0);
+}
+
+TEST(ArgumentMessage, UsageLineOnLinuxConsole)
+{
+    Scratch s;
+    Outcome r = run_kelvo({{}, "linux", s.dir()});
+
+    EXPECT_EQ(r.screen[0], "quell-, zieldatei, aktion, bit- und samplerate übergeben");
+    EXPECT_NE(r.raw.find("\033[11m\x81\033[10m"), std::string::npos);
+    EXPECT_EQ(r.status, 0);
+}
+
+// Other terminals get the base letter and never the raw code page byte.
+TEST(ArgumentMessage, OtherTerminalsShowBaseLetter)
+{
+    for (const char *term : {"vt100", "xterm", "vt220"}) {
+        SCOPED_TRACE(term);
+        Scratch s;
+        Outcome r = run_kelvo({{"in", "out", "2sd", "8", "44100"}, term, s.dir()});
+        std::vector<std::string> shown = r.alternate.empty() ? r.screen : r.alternate;
+        EXPECT_EQ(shown[0], Bad_width);
+        EXPECT_EQ(r.raw.find('\x81'), std::string::npos);
+        EXPECT_EQ(r.status, 0);
+    }
+}
+
+}  // namespace

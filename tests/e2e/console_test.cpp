@@ -1,0 +1,302 @@
+// The console as a terminal shows it: colours, a terminal that cannot be
+// started, redraws while the program waits for a slow source, and stops by
+// the interrupt key and by signals.
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <regex>
+
+#include "files.h"
+#include "terminal.h"
+
+namespace {
+
+const std::string Program = KELVO_PATH;
+
+std::vector<std::string> screen_of(std::vector<std::string> top)
+{
+    top.resize(25);
+    return top;
+}
+
+// Light grey is palette colour 7 without bold; black is 0.
+TEST(Colours, LightGreyOnBlackOnLinuxConsole)
+{
+    Scratch s;
+    write_file(s.path("in"), pattern(1000));
+    Terminal t({{"in", "out", "2sd", "16", "44100"}, "linux", s.dir()});
+    t.finish();
+    ASSERT_EQ(t.row(1), "start (16 / 44100)...");
+    ASSERT_EQ(t.status(), 0);
+
+    struct Probe {
+        int row, column;
+        const char *what;
+    };
+    for (Probe p : {Probe{1, 1, "text of the start line"}, Probe{3, 2, "text of ende"},
+                    Probe{1, 60, "erased cell right of a line"}, Probe{12, 40, "erased cell"}}) {
+        SCOPED_TRACE(p.what);
+        Cell c = t.cell(p.row, p.column);
+        EXPECT_FALSE(c.fg.is_default);
+        EXPECT_EQ(c.fg.index, 7);
+        EXPECT_FALSE(c.bg.is_default);
+        EXPECT_EQ(c.bg.index, 0);
+    }
+}
+
+TEST(Colours, NormalRenditionWithoutColours)
+{
+    Scratch s;
+    write_file(s.path("in"), pattern(1000));
+    Terminal t({{"in", "out", "2sd", "16", "44100"}, "vt100", s.dir()});
+    t.finish();
+    Cell c = t.cell(1, 1);
+    EXPECT_EQ(c.text, "s");
+    EXPECT_TRUE(c.fg.is_default);
+    EXPECT_TRUE(c.bg.is_default);
+}
+
+struct Unknown {
+    const char *name;
+    std::vector<std::string> args;
+};
+
+void PrintTo(const Unknown &c, std::ostream *os) { *os << c.name; }
+
+class UnknownTerminal : public ::testing::TestWithParam<Unknown> {};
+
+TEST_P(UnknownTerminal, CouldNotInitCurses)
+{
+    Scratch s;
+    write_file(s.path("in"), pattern(100));
+    Outcome r = run_kelvo({GetParam().args, "no-such-terminal-kelvo", s.dir()});
+
+    EXPECT_EQ(r.err, "could not init curses");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(exists(s.path("out")));
+    EXPECT_EQ(read_file(s.path("in")), pattern(100));
+}
+
+const Unknown Unknown_cases[] = {
+    {"ValidRun", {"in", "out", "2wav", "16", "44100"}},
+    {"ArgumentMessage", {"in", "out", "2WAV", "16", "44100"}},
+    {"UsageLine", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, UnknownTerminal, ::testing::ValuesIn(Unknown_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A source that delivers bytes only when the test writes them into a named pipe.
+class SlowSource {
+public:
+    explicit SlowSource(const std::string &path) : path_(path)
+    {
+        EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
+    }
+    ~SlowSource() { close_writer(); }
+
+    // The program opens the pipe for reading some time after it starts.
+    bool open_writer(Terminal &t)
+    {
+        return t.wait_for([&](const Terminal &) {
+            fd_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
+            return fd_ >= 0;
+        });
+    }
+    void write_bytes(const std::string &bytes)
+    {
+        // Below the pipe's capacity, so this never waits for the reader.
+        ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
+    }
+    void close_writer()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+};
+
+auto row_is(int row, const std::string &text)
+{
+    return [=](const Terminal &t) { return t.row(row) == text; };
+}
+
+// A pipe has no size, so the progress text is "Inf". It must reach the
+// terminal while the program is blocked reading the pipe.
+struct Paused {
+    const char *name;
+    int width;
+    size_t written;  // bytes in the pipe when the writer pauses
+    size_t kept;     // whole samples among them
+};
+
+void PrintTo(const Paused &c, std::ostream *os) { *os << c.name; }
+
+class PausedSource : public ::testing::TestWithParam<Paused> {};
+
+TEST_P(PausedSource, ProgressShownThenEndOfData)
+{
+    const Paused &p = GetParam();
+    Scratch s;
+    SlowSource fifo(s.path("pipe"));
+    Terminal t({{"pipe", "out", "2sd", std::to_string(p.width), "44100"}, "vt100", s.dir()});
+    ASSERT_TRUE(fifo.open_writer(t));
+    std::string data = pattern(p.written, 9);
+    fifo.write_bytes(data);
+    ASSERT_TRUE(t.wait_for(row_is(2, "   Inf %"))) << ::testing::PrintToString(t.rows());
+    EXPECT_EQ(t.row(1), "start (" + std::to_string(p.width) + " / 44100)...");
+    EXPECT_FALSE(t.exited());
+
+    fifo.close_writer();
+    t.finish();
+    if (p.kept == p.written) {
+        EXPECT_EQ(t.rows(), screen_of({t.row(1), std::to_string(p.written) + " byte", "ende"}));
+        EXPECT_EQ(t.status(), 0);
+        EXPECT_EQ(t.err(), "");
+    } else {
+        EXPECT_EQ(t.rows(), screen_of({t.row(1), "   Inf %"}));
+        EXPECT_EQ(t.err(), Program + ": attempt to read past end of file `pipe' (error #454)\n");
+        EXPECT_EQ(t.status(), 198);
+    }
+    EXPECT_TRUE(read_file(s.path("out")) == reversed(data, p.width));
+}
+
+TEST_P(PausedSource, InterruptKeyWhileBlocked)
+{
+    const Paused &p = GetParam();
+    Scratch s;
+    SlowSource fifo(s.path("pipe"));
+    Terminal t({{"pipe", "out", "2sd", std::to_string(p.width), "44100"}, "vt100", s.dir()});
+    ASSERT_TRUE(fifo.open_writer(t));
+    std::string data = pattern(p.written, 9);
+    fifo.write_bytes(data);
+    ASSERT_TRUE(t.wait_for(row_is(2, "   Inf %"))) << ::testing::PrintToString(t.rows());
+
+    // The writer stays open: the program is still waiting for more when the key comes.
+    t.send("\x03");
+    t.finish();
+    EXPECT_EQ(t.rows(), screen_of({t.row(1), "   Inf %^C"}));
+    EXPECT_EQ(t.status(), 255);
+    EXPECT_EQ(t.err(), "");
+    EXPECT_EQ(size_of(s.path("out")), (long long)p.kept);
+    EXPECT_TRUE(read_file(s.path("out")) == reversed(data, p.width));
+}
+
+const Paused Paused_cases[] = {
+    {"Width16WholeSamples", 16, 5000, 5000},
+    {"Width16HalfSample", 16, 5001, 5000},
+    {"Width24WholeSamples", 24, 12300, 12300},
+    {"Width24PartialSample", 24, 12290, 12288},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PausedSource, ::testing::ValuesIn(Paused_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Termination and hang-up while blocked: the same stop, without "^C".
+TEST(PausedSourceSignal, TerminationAndHangUp)
+{
+    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(strsignal(sig));
+        Scratch s;
+        SlowSource fifo(s.path("pipe"));
+        Terminal t({{"pipe", "out", "2sd", "16", "44100"}, "vt100", s.dir()});
+        ASSERT_TRUE(fifo.open_writer(t));
+        std::string data = pattern(8192, 5);
+        fifo.write_bytes(data);
+        ASSERT_TRUE(t.wait_for(row_is(2, "   Inf %")));
+
+        t.signal(sig);
+        t.finish();
+        EXPECT_EQ(t.row(2), sig == SIGINT ? "   Inf %^C" : "   Inf %");
+        EXPECT_EQ(t.row(3), "");
+        EXPECT_EQ(t.status(), 255);
+        EXPECT_EQ(t.err(), "");
+        EXPECT_TRUE(read_file(s.path("out")) == reversed(data, 16));
+    }
+}
+
+// The interrupt key in the middle of a long conversion of a regular file:
+// the last progress text stays, "^C" stands right behind it, and the target
+// holds the samples converted up to about that percentage.
+struct Long {
+    const char *name;
+    std::string action;
+    int width;
+    std::string key;  // sent through the terminal; empty: a signal instead
+    int sig;
+    std::string suffix;
+    long long length;
+};
+
+void PrintTo(const Long &c, std::ostream *os) { *os << c.name; }
+
+class LongConversion : public ::testing::TestWithParam<Long> {};
+
+TEST_P(LongConversion, StopsWithProgressShown)
+{
+    const Long &l = GetParam();
+    Scratch s;
+    // Mostly a hole, so the test writes little; the data at the start shows
+    // that converted samples really arrived.
+    const long long length = l.length;
+    // Whole samples of either width.
+    const std::string head = pattern(1048572, 4);
+    write_file(s.path("in"), head);
+    ASSERT_EQ(truncate(s.path("in").c_str(), length), 0);
+
+    Terminal t({{"in", "out", l.action, std::to_string(l.width), "44100"}, "vt100", s.dir()});
+    const int row = l.action == "2wav" ? 3 : 2;
+    const std::regex progress(R"( *\d+\.\d\d %)");
+    ASSERT_TRUE(t.wait_for([&](const Terminal &t) {
+        return std::regex_match(t.row(row), progress);
+    })) << ::testing::PrintToString(t.rows());
+
+    if (!l.key.empty())
+        t.send(l.key);
+    else
+        t.signal(l.sig);
+    t.finish();
+
+    EXPECT_EQ(t.status(), 255);
+    EXPECT_EQ(t.err(), "");
+    std::smatch m;
+    std::string shown = t.row(row);
+    ASSERT_TRUE(std::regex_match(shown, m, std::regex(R"( *(\d+\.\d\d) %)" + l.suffix)))
+        << shown;
+    EXPECT_EQ(t.row(row + 1), "");
+    EXPECT_EQ(shown.size(), 8 + (l.suffix.empty() ? 0u : 2u));
+
+    const long long header = l.action == "2wav" ? 44 : 0;
+    long long converted = size_of(s.path("out")) - header;
+    EXPECT_EQ(converted % (l.width / 8), 0);
+    // The shown percentage is that of the last checkpoint; the target may
+    // hold the bytes up to the next one.
+    double percent = std::stod(m[1]);
+    double held = 100.0 * double(converted) / double(length);
+    EXPECT_GE(held, percent - 0.0051);
+    EXPECT_LE(held, percent + 0.0051 + 100.0 * 12288 / double(length));
+    std::string out = read_file(s.path("out")).substr(0, size_t(header) + head.size());
+    std::string expected = reversed(head, l.width);
+    if (header != 0)
+        expected = wave_header(uint32_t(length), 44100, uint16_t(l.width)) + expected;
+    EXPECT_TRUE(out == expected.substr(0, out.size())) << "converted bytes differ";
+}
+
+const Long Long_cases[] = {
+    {"InterruptKey16", "2sd", 16, "\x03", 0, R"(\^C)", 8LL << 30},
+    // Just below the largest source a wave header can describe.
+    {"InterruptKey24Wav", "2wav", 24, "\x03", 0, R"(\^C)", 4294965000LL},
+    {"Termination", "2sd", 16, "", SIGTERM, "", 8LL << 30},
+    {"HangUp", "2sd", 24, "", SIGHUP, "", 6LL << 30},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, LongConversion, ::testing::ValuesIn(Long_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace

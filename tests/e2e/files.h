@@ -1,0 +1,109 @@
+// Files for one test: a fresh directory, sample data, the expected bytes.
+#pragma once
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+class Scratch {
+public:
+    Scratch()
+    {
+        char name[] = "/tmp/kelvo-e2e-XXXXXX";
+        if (mkdtemp(name) == nullptr)
+            ADD_FAILURE() << "mkdtemp failed";
+        dir_ = name;
+    }
+    ~Scratch()
+    {
+        // Permissions may have been taken away by the test; rm needs them back.
+        std::string command = "chmod -R u+rwx '" + dir_ + "' 2>/dev/null; rm -rf '" + dir_ + "'";
+        if (system(command.c_str()) != 0)
+            fprintf(stderr, "could not remove %s\n", dir_.c_str());
+    }
+    const std::string &dir() const { return dir_; }
+    std::string path(const std::string &name) const { return dir_ + "/" + name; }
+
+private:
+    std::string dir_;
+};
+
+inline void write_file(const std::string &path, const std::string &bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+    ASSERT_TRUE(out.good()) << path;
+}
+
+inline std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+inline bool exists(const std::string &path)
+{
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
+}
+
+inline long long size_of(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? (long long)st.st_size : -1;
+}
+
+// Bytes that differ inside every sample and from sample to sample, so a
+// swapped, dropped or repeated byte shows.
+inline std::string pattern(size_t length, uint32_t seed = 1)
+{
+    std::string bytes(length, '\0');
+    uint32_t x = seed * 2654435761u + 12345;
+    for (size_t i = 0; i < length; ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        bytes[i] = char(x >> 24);
+    }
+    return bytes;
+}
+
+// The whole samples of the source with their bytes reversed; a trailing
+// partial sample is left out.
+inline std::string reversed(const std::string &source, int width)
+{
+    std::string out;
+    size_t bytes = size_t(width / 8);
+    for (size_t i = 0; i + bytes <= source.size(); i += bytes)
+        for (size_t k = bytes; k > 0; --k)
+            out += source[i + k - 1];
+    return out;
+}
+
+inline std::string le32(uint32_t v)
+{
+    return {char(v), char(v >> 8), char(v >> 16), char(v >> 24)};
+}
+
+inline std::string le16(uint16_t v)
+{
+    return {char(v), char(v >> 8)};
+}
+
+// The canonical 44-byte mono PCM header, built field by field.
+inline std::string wave_header(uint32_t data_size, uint32_t rate, uint16_t bits)
+{
+    uint16_t align = bits / 8;
+    return "RIFF" + le32(data_size + 36) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) +
+           le32(rate) + le32(rate * align) + le16(align) + le16(bits) + "data" + le32(data_size);
+}
