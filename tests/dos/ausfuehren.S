@@ -1,0 +1,70 @@
+# The two pieces of the test harness that C++ cannot express: starting a
+# child program, and a timer hook that presses Ctrl-Break for the child.
+        .code16
+        .text
+
+# uint32_t Ausfuehren(const char *name, const void *block): EXEC (INT 21h
+# AX=4B00h), then the child's status from AH=4Dh: AL code, AH how it ended.
+# Bit 16 of the result marks an EXEC that failed, with DOS's code in AX.
+        .globl Ausfuehren
+Ausfuehren:
+        pushl %ebp
+        pushl %ebx
+        pushl %esi
+        pushl %edi
+        movl 20(%esp), %edx
+        movl 24(%esp), %ebx
+        mov %sp, %cs:gesichert_sp
+        mov $0x4B00, %ax
+        int $0x21
+        # DOS 2 keeps nothing but CS:IP over an EXEC; take the rest back.
+        mov %cs, %bx
+        mov %bx, %ds
+        mov %bx, %es
+        cli
+        mov %bx, %ss
+        mov %cs:gesichert_sp, %sp
+        sti
+        movzwl %sp, %esp
+        cld
+        jc 1f
+        mov $0x4D00, %ax
+        int $0x21
+        movzwl %ax, %eax
+        jmp 2f
+1:      movzwl %ax, %eax
+        orl $0x10000, %eax
+2:      popl %edi
+        popl %esi
+        popl %ebx
+        popl %ebp
+        retl
+
+# INT 1Ch, the BIOS timer tick (18.2 a second). When the countdown set by the
+# harness runs out and the child has taken over INT 1Bh, call the child's
+# handler as the BIOS keyboard handler does on Ctrl-Break.
+        .globl Uhr_hook
+Uhr_hook:
+        cmpw $0, %cs:Ticks_bis_pause
+        je 3f
+        decw %cs:Ticks_bis_pause
+        jnz 3f
+        push %ds
+        push %ax
+        xor %ax, %ax
+        mov %ax, %ds
+        mov 0x6C, %ax                   # 0000:006C: offset of the INT 1Bh vector
+        cmp %ax, %cs:Pause_alt
+        jne 4f
+        movw $1, %cs:Ticks_bis_pause    # the child has not hooked it yet: next tick
+        jmp 5f
+4:      pushf
+        lcall *0x6C
+        movw $1, %cs:Pause_gerufen
+5:      pop %ax
+        pop %ds
+3:      ljmp *%cs:Uhr_alt
+
+        .data
+gesichert_sp:
+        .word 0

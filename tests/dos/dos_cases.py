@@ -1,0 +1,387 @@
+#!/usr/bin/env python3
+"""KELVO.EXE in headless DOSBox, case by case.
+
+--run    writes every case's files and one batch file, starts DOSBox once and
+         leaves the results in --dir
+--check  compares one case's results with what the case expects
+--list   prints the case names for CTest
+"""
+import argparse
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+
+USAGE = b"quell-, zieldatei, aktion, bit- und samplerate \x81bergeben"
+BAD_ACTION = b"ung\x81ltige aktion"
+BAD_WIDTH = b"ung\x81ltige bitrate"
+BAD_RATE = b"ung\x81ltige samplerate"
+ADDRESS = re.compile(rb"Runtime error (\d\d\d) at [0-9A-F]{4}:[0-9A-F]{4}\.")
+
+
+def report(n):
+    return b"Runtime error %03d at SSSS:OOOO." % n
+
+
+_PATTERN = bytes((k * 7 + 1 + (k >> 8)) & 0xFF for k in range(65536))
+
+
+def data(n):
+    """n bytes in which no two neighbours are equal, so a wrong swap shows."""
+    return (_PATTERN * (n // len(_PATTERN) + 1))[:n]
+
+
+def swap(d, width):
+    """Every whole sample of d with its bytes reversed; a trailing part is dropped."""
+    n = len(d) // width * width
+    out = bytearray(n)
+    for k in range(width):
+        out[k::width] = d[width - 1 - k:n:width]
+    return bytes(out)
+
+
+def header(size, bits, rate):
+    block = bits // 8
+    return (b"RIFF" + struct.pack("<I", size + 36) + b"WAVEfmt " +
+            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * block, block, bits) +
+            b"data" + struct.pack("<I", size))
+
+
+def start_line(bits, rate):
+    return b"start (%d / %d)..." % (bits, rate)
+
+
+def percent(done, total):
+    p = done / total * 100
+    return b"%6.2f %%" % p
+
+
+class Case:
+    """One run of KELVO.EXE. Names in `tail` use {i} for the case's source and
+    {o} for its target; `files` are put on drive C first."""
+
+    def __init__(self, name, tail, code, screen=None, stdout=b"", files=None,
+                 target="absent", source_kept=True, env87=None, options="",
+                 redirect=True, mode=3, attr=None, screen_from=2, check=None):
+        self.name, self.tail, self.code = name, tail, code
+        self.screen, self.stdout, self.files = screen, stdout, files or {}
+        self.target, self.source_kept, self.env87 = target, source_kept, env87
+        self.options, self.redirect, self.mode, self.attr = options, redirect, mode, attr
+        self.screen_from, self.check = screen_from, check
+
+
+def conversion(name, action, bits, size, rate=44100):
+    d = data(size)
+    body = swap(d, bits // 8)
+    head = header(size, bits, rate) if action == "2wav" else b""
+    rows = [start_line(bits, rate)]
+    if action == "2wav":
+        rows.append(b"wave-header geschrieben")
+    rows += [b"%d byte" % size, b"ende"]
+    # An older, longer file of the target's name is replaced.
+    return Case(name, "{i} {o} %s %d %d" % (action, bits, rate), 0, rows,
+                files={"{i}": d, "{o}": b"\xEE" * (size + 5000)}, target=head + body)
+
+
+def number(name, width, rate, row):
+    """The number conversion, ended at once by a missing source after the start line."""
+    code = 2 if row.startswith(b"start") else 0
+    return Case(name, "NOSUCH.RAW {o} 2sd %s %s" % (width, rate), code, [row],
+                stdout=report(2) + b"\r\n" if code else b"")
+
+
+def break_check(case, results):
+    """Ctrl-Break: '^C' right behind a progress text; the target holds every
+    sample converted up to it, which is what that progress text counted."""
+    rows = results["screen"]
+    m = re.fullmatch(rb"( *\d+\.\d\d %)\^C", rows[2])
+    if not m:
+        return "row 3 is not a progress text followed by ^C: %r" % rows[2]
+    if any(rows[3:]):
+        return "something follows the ^C line: %r" % rows[3:]
+    src = case.files["{i}"]
+    got = results["target"]
+    if got is None or len(got) == 0 or len(got) % 4096 or len(got) >= len(src):
+        return "target length %s is not a multiple of 4096 below the source's" % (None if got is None else len(got))
+    if got != swap(src[:len(got)], 2):
+        return "target is not the swapped start of the source"
+    if m.group(1) != percent(len(got), len(src)):
+        return "progress %r does not count the %d bytes in the target" % (m.group(1), len(got))
+    if results["pressed"] != 1:
+        return "the harness never called the program's INT 1Bh"
+    return None
+
+
+# With the 8-character names of the cases: 3 + 68 + 8 = 79, and 2 + 70 + 8 = 80.
+NAME79 = "C:\\" + ".\\" * 34
+NAME80 = "C:" + ".\\" * 35
+CASES = [
+    # Coprocessor requirement through the variable 87.
+    Case("no_coprocessor", "{i} {o} 2sd 16 44100", 255, [],
+         stdout=b"Numeric co-processor required\r\n", env87="N",
+         files={"{i}": data(10)}),
+    Case("no_coprocessor_graphics", "", 255, None,
+         stdout=b"Numeric co-processor required\r\n", env87="n", options="/G19", mode=19),
+    Case("coprocessor_yes", "{i} {o} 2sd 16 44100", 0,
+         [start_line(16, 44100), b"10 byte", b"ende"], env87="y",
+         files={"{i}": data(10)}, target=swap(data(10), 2)),
+
+    # Wrong command lines: one line on the screen, nothing on standard output.
+    Case("usage_no_arguments", "", 0, [USAGE]),
+    Case("usage_four", "A B 2sd 16", 0, [USAGE]),
+    Case("usage_six", "A B 2sd 16 44100 X", 0, [USAGE]),
+    Case("usage_quoted_blank", '"MY FILE.RAW" {o} 2sd 16 44100', 0, [USAGE]),
+    Case("tab_separates", "{i}\t{o}\t2sd\t16\t44100", 0,
+         [start_line(16, 44100), b"10 byte", b"ende"],
+         files={"{i}": data(10)}, target=swap(data(10), 2)),
+    Case("action_case_counts", "A B 2SD 16 44100", 0, [BAD_ACTION]),
+    Case("action_longer", "A B 2wavx 16 44100", 0, [BAD_ACTION]),
+
+    # Number conversion: "$" hex, sign, 32-bit range, low 16 bits for the width.
+    number("width_hex_10", "$10", "44100", start_line(16, 44100)),
+    number("width_hex_18", "$18", "44100", start_line(24, 44100)),
+    number("width_65552", "65552", "44100", start_line(16, 44100)),
+    number("width_minus_hex", "-$FFF0", "44100", start_line(16, 44100)),
+    number("width_leading_zeros", "+0016", "44100", start_line(16, 44100)),
+    number("rate_hex_2AF8", "16", "$2AF8", start_line(16, 11000)),
+    number("rate_hex_lower", "24", "$bb80", start_line(24, 48000)),
+    number("width_17", "17", "44100", BAD_WIDTH),
+    number("width_65536", "65536", "44100", BAD_WIDTH),
+    number("width_trailing", "16x", "44100", BAD_WIDTH),
+    number("width_dollar_alone", "$", "44100", BAD_WIDTH),
+    number("width_sign_alone", "-", "44100", BAD_WIDTH),
+    number("width_hex_33_bits", "$100000010", "44100", BAD_WIDTH),
+    number("width_decimal_too_big", "4294967312", "44100", BAD_WIDTH),
+    number("rate_2147483648", "16", "2147483648", BAD_RATE),
+    number("rate_10999", "16", "10999", BAD_RATE),
+    number("rate_96001", "16", "96001", BAD_RATE),
+    number("rate_hex_minus_one", "16", "$FFFFFFFF", BAD_RATE),
+    number("rate_point", "16", "44100.0", BAD_RATE),
+
+    # Both actions and widths: exact target bytes, the older target replaced.
+    conversion("2sd_16", "2sd", 16, 20000),
+    conversion("2sd_24", "2sd", 24, 21000),
+    conversion("2wav_16", "2wav", 16, 20000, 96000),
+    conversion("2wav_24", "2wav", 24, 30000, 11025),
+    conversion("2sd_16_4096", "2sd", 16, 4096),
+    conversion("2sd_24_12288", "2sd", 24, 12288),
+    conversion("2sd_16_large", "2sd", 16, 100000),
+
+    # Failures: the report on standard output, the status its number.
+    Case("missing_source", "NOSUCH.RAW {o} 2sd 16 44100", 2,
+         [start_line(16, 44100)], stdout=report(2) + b"\r\n",
+         files={"{o}": b"keep me"}, target=b"keep me"),
+    Case("missing_source_2wav", "NOSUCH.RAW {o} 2wav 16 44100", 2,
+         [start_line(16, 44100)], stdout=report(2) + b"\r\n",
+         files={"{o}": b"keep me"}, target=b"keep me"),
+    Case("target_directory_missing", "{i} NODIR\\X.RAW 2sd 16 44100", 3,
+         [start_line(16, 44100)], stdout=report(3) + b"\r\n", files={"{i}": data(10)}),
+    Case("empty_source_2sd", "{i} {o} 2sd 16 44100", 100,
+         [start_line(16, 44100)], stdout=report(100) + b"\r\n",
+         files={"{i}": b"", "{o}": b"old"}, target=b""),
+    Case("empty_source_2wav", "{i} {o} 2wav 24 96000", 100,
+         [start_line(24, 96000), b"wave-header geschrieben"], stdout=report(100) + b"\r\n",
+         files={"{i}": b""}, target=header(0, 24, 96000)),
+    Case("odd_source_4095", "{i} {o} 2wav 16 44100", 100,
+         [start_line(16, 44100), b"wave-header geschrieben"], stdout=report(100) + b"\r\n",
+         files={"{i}": data(4095)}, target=header(4095, 16, 44100) + swap(data(4094), 2)),
+    # Not redirected: the report follows the progress text on its row.
+    Case("source_4097_on_screen", "{i} {o} 2sd 16 44100", 100,
+         [start_line(16, 44100), b" 99.98 %" + report(100)], redirect=False,
+         files={"{i}": data(4097)}, target=swap(data(4096), 2)),
+    Case("source_24_8192_on_screen", "{i} {o} 2sd 24 44100", 100,
+         [start_line(24, 44100), report(100)], redirect=False,
+         files={"{i}": data(8192)}, target=swap(data(8190), 3)),
+    Case("target_is_source", "{i} {i} 2sd 16 44100", 5,
+         [start_line(16, 44100)], stdout=report(5) + b"\r\n", files={"{i}": data(10)}),
+    Case("target_is_source_other_spelling", "{i} .\\{i} 2wav 16 44100", 5,
+         [start_line(16, 44100)], stdout=report(5) + b"\r\n", files={"{i}": data(10)}),
+
+    # Long names are refused whole, never cut to a name that would open.
+    Case("name_79_used", NAME79 + "{i} {o} 2sd 16 44100", 0,
+         [start_line(16, 44100), b"10 byte", b"ende"],
+         files={"{i}": data(10)}, target=swap(data(10), 2)),
+    Case("source_name_80_refused", NAME80 + "{i} {o} 2sd 16 44100", 3,
+         [start_line(16, 44100)], stdout=report(3) + b"\r\n", files={"{i}": data(10)}),
+    Case("target_name_80_refused", "{i} " + NAME80 + "{o} 2wav 16 44100", 3,
+         [start_line(16, 44100)], stdout=report(3) + b"\r\n", files={"{i}": data(10)}),
+
+    # A source on a read-only medium (a CD-ROM drive) converts.
+    Case("source_on_cdrom", "D:{i} {o} 2sd 16 44100", 0,
+         [start_line(16, 44100), b"4096 byte", b"ende"],
+         files={"D:{i}": data(4096)}, target=swap(data(4096), 2)),
+
+    # The screen driver.
+    Case("graphics_mode_switched", "{i} {o} 2sd 16 44100", 0,
+         [start_line(16, 44100), b"10 byte", b"ende"], options="/G19", screen_from=1,
+         files={"{i}": data(10)}, target=swap(data(10), 2)),
+    Case("blink_cleared", "", 0, [USAGE], options="/A9E", attr=0x1E),
+    Case("attribute_kept", "", 0, [USAGE], options="/A1F", attr=0x1F),
+    Case("scrolls_at_bottom", "{i} {o} 2sd 16 44100", 0,
+         [b""] * 20 + [start_line(16, 44100), b"4096 byte", b"ende", b""],
+         options="/P1,25", files={"{i}": data(4096)}, target=swap(data(4096), 2)),
+    Case("wraps_at_last_column", "{i} {o} 2sd 16 44100", 0,
+         [b" " * 69 + b"start (16 /", b" 44100)...", b"10 byte", b"ende"],
+         options="/P70,2", files={"{i}": data(10)}, target=swap(data(10), 2)),
+
+    # Ctrl-Break during a long conversion.
+    Case("ctrl_break", "{i} {o} 2sd 16 44100", 255, None, options="/B4",
+         files={"{i}": data(4 << 20)}, target=None, check=break_check),
+]
+
+
+def dos_id(index):
+    return "C%02d" % index
+
+
+def names(index):
+    return {"{i}": dos_id(index) + "I.RAW", "{o}": dos_id(index) + "O.RAW"}
+
+
+def fill(text, index):
+    for key, value in names(index).items():
+        text = text.replace(key, value)
+    return text
+
+
+def run(args):
+    work = args.dir
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(os.path.join(work, "c"))
+    os.makedirs(os.path.join(work, "d"))
+    c = os.path.join(work, "c")
+    shutil.copy(args.exe, os.path.join(c, "KELVO.EXE"))
+    shutil.copy(args.harness, os.path.join(c, "HARNESS.EXE"))
+    lines = ["@ECHO OFF"]
+    for index, case in enumerate(CASES):
+        for name, content in case.files.items():
+            drive = "d" if name.startswith("D:") else "c"
+            with open(os.path.join(work, drive, fill(name[2:] if drive == "d" else name, index)), "wb") as f:
+                f.write(content)
+        if case.env87 is not None:
+            lines.append("SET 87=%s" % case.env87)
+        line = "HARNESS %s %s %s" % (case.options, dos_id(index), fill(case.tail, index))
+        if case.redirect:
+            line += " > %s.OUT" % dos_id(index)
+        lines.append(line)
+        if case.env87 is not None:
+            lines.append("SET 87=")
+    lines.append("EXIT")
+    with open(os.path.join(c, "RUN.BAT"), "wb") as f:
+        f.write("\r\n".join(lines).encode("cp437") + b"\r\n")
+    conf = os.path.join(work, "dosbox.conf")
+    with open(conf, "w") as f:
+        f.write("[sdl]\noutput=surface\n[cpu]\ncore=dynamic\ncycles=max\n"
+                "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[dos]\nems=false\n")
+    env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    cmd = ["timeout", "240", "dosbox", "-conf", conf, "-noconsole",
+           "-c", "MOUNT C %s" % c, "-c", "MOUNT D %s -t cdrom" % os.path.join(work, "d"),
+           "-c", "C:", "-c", "RUN.BAT"]
+    with open(os.path.join(work, "dosbox.log"), "wb") as log:
+        status = subprocess.call(cmd, env=env, stdout=log, stderr=subprocess.STDOUT,
+                                 stdin=subprocess.DEVNULL)
+    if status != 0:
+        print("dosbox ended with status %d (124: timed out)" % status)
+        return 1
+    missing = [case.name for i, case in enumerate(CASES)
+               if not os.path.exists(os.path.join(c, dos_id(i) + ".COD"))]
+    if missing:
+        print("no results for: " + " ".join(missing))
+        return 1
+    return 0
+
+
+def read(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read()
+    except FileNotFoundError:
+        return None
+
+
+def results_of(work, index):
+    c = os.path.join(work, "c")
+    base = os.path.join(c, dos_id(index))
+    cod = read(base + ".COD")
+    if cod is None:
+        return None
+    fields = cod.split()
+    rows = (read(base + ".SCR") or b"").split(b"\r\n")
+    rows = [ADDRESS.sub(lambda m: report(int(m.group(1))), r) for r in rows]
+    out = read(base + ".OUT") or b""
+    return {
+        "code": int(fields[0]) if not fields[0].startswith(b"E") else fields[0].decode(),
+        "how": int(fields[1]), "mode": int(fields[2]), "attr": int(fields[3]),
+        "pressed": int(fields[4]),
+        "screen": rows[:-1] if rows and rows[-1] == b"" else rows,
+        "stdout": ADDRESS.sub(lambda m: report(int(m.group(1))), out),
+        "target": read(os.path.join(c, names(index)["{o}"])),
+        "source": read(os.path.join(c, names(index)["{i}"])),
+    }
+
+
+def check(case, index, work):
+    r = results_of(work, index)
+    if r is None:
+        return ["no results: the run did not reach this case"]
+    errors = []
+    if r["code"] != case.code:
+        errors.append("exit code %r, expected %d" % (r["code"], case.code))
+    if r["mode"] != case.mode:
+        errors.append("video mode %d after the run, expected %d" % (r["mode"], case.mode))
+    if case.attr is not None and r["attr"] != case.attr:
+        errors.append("attribute %02X, expected %02X" % (r["attr"], case.attr))
+    if case.redirect and r["stdout"] != case.stdout:
+        errors.append("standard output %r, expected %r" % (r["stdout"], case.stdout))
+    if case.screen is not None:
+        first = case.screen_from - 1
+        got = r["screen"][first:]
+        want = list(case.screen) + [b""] * (len(got) - len(case.screen))
+        if got != want:
+            errors.append("screen from row %d:\n%s\nexpected:\n%s" % (
+                case.screen_from, "\n".join(map(repr, got)), "\n".join(map(repr, want))))
+        if case.screen_from == 2 and "/P" not in case.options and r["screen"][0] != b"C:\\>KELVO":
+            errors.append("the row above the output was cleared: %r" % r["screen"][0])
+    if case.target == "absent":
+        if r["target"] is not None:
+            errors.append("a target was created")
+    elif case.target is not None and r["target"] != case.target:
+        t = r["target"]
+        errors.append("target differs: %s bytes, expected %d" % (None if t is None else len(t), len(case.target)))
+    if case.source_kept and "{i}" in case.files and r["source"] != case.files["{i}"]:
+        errors.append("the source was changed")
+    if case.check:
+        problem = case.check(case, r)
+        if problem:
+            errors.append(problem)
+    return errors
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("--exe")
+    p.add_argument("--harness")
+    p.add_argument("--dir")
+    p.add_argument("--run", action="store_true")
+    p.add_argument("--check")
+    p.add_argument("--list", action="store_true")
+    args = p.parse_args()
+    if args.list:
+        print(";".join(case.name for case in CASES))
+        return 0
+    if args.run:
+        return run(args)
+    for index, case in enumerate(CASES):
+        if case.name == args.check:
+            errors = check(case, index, args.dir)
+            for e in errors:
+                print(e)
+            return 1 if errors else 0
+    print("no case named %s" % args.check)
+    return 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())

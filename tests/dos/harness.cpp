@@ -1,0 +1,273 @@
+// Test harness for KELVO.EXE inside DOSBox. Tail:
+//   [/Bn] [/Gm] [/Aa] [/Px,y] NAME tail-for-kelvo
+// Clears the screen in attribute a (hex, default 07), writes a short prompt line,
+// optionally switches to video mode m (decimal) or moves the cursor to column
+// x, row y, runs C:KELVO.EXE with the rest of the tail, and writes
+//   NAME.SCR  the text of every screen row, trailing blanks cut
+//   NAME.COD  "code how mode attr": exit code, how it ended (AH of 4Dh), video
+//             mode after the run, attribute of the cell where the child began
+// With /Bn, n timer ticks after the start the child's INT 1Bh is called.
+#include <stdint.h>
+
+extern "C" {
+uint16_t Psp_segment;
+volatile uint16_t Ticks_bis_pause, Pause_gerufen, Pause_alt;
+volatile uint16_t Uhr_alt[2];
+uint32_t Ausfuehren(const char *name, const void *block);
+void Uhr_hook();
+[[noreturn]] void Dos_start();
+}
+
+struct Register {
+    uint16_t ax, bx, cx, dx, si, di;
+};
+
+template <int N>
+static bool Int(Register &r)
+{
+    bool fehler;
+    asm volatile("int %[n]\n\tsetc %[f]"
+                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di),
+                   [f] "=qm"(fehler)
+                 : [n] "i"(N)
+                 : "memory", "cc");
+    return !fehler;
+}
+
+static uint16_t Off(const void *p)
+{
+    return (uint16_t)(uintptr_t)p;
+}
+
+static uint16_t Lies16(uint16_t seg, uint16_t off)
+{
+    uint16_t w;
+    asm volatile("movw %w1, %%gs\n\tmovw %%gs:(%2), %0" : "=r"(w) : "r"(seg), "r"((uint32_t)off) : "memory");
+    return w;
+}
+
+static void Schreib16(uint16_t seg, uint16_t off, uint16_t w)
+{
+    asm volatile("movw %w0, %%gs\n\tmovw %w2, %%gs:(%1)" : : "r"(seg), "r"((uint32_t)off), "r"(w) : "memory");
+}
+
+static uint16_t Eigenes_segment()
+{
+    uint16_t cs;
+    asm("movw %%cs, %0" : "=r"(cs));
+    return cs;
+}
+
+static char Tail[130];
+static uint16_t Tail_laenge;
+
+static void Tail_lesen()
+{
+    Tail_laenge = Lies16(Psp_segment, 0x80) & 0xFF;
+    for (uint16_t k = 0; k < Tail_laenge; ++k)
+        Tail[k] = (char)(Lies16(Psp_segment, 0x81 + k) & 0xFF);
+    Tail[Tail_laenge] = 0;
+}
+
+static uint16_t Zahl(const char *&p, int basis)
+{
+    uint16_t w = 0;
+    for (;; ++p) {
+        char c = *p;
+        int d = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : 99;
+        if (d >= basis)
+            return w;
+        w = (uint16_t)(w * basis + d);
+    }
+}
+
+static void Bios_zeichen(char c)
+{
+    Register r = {(uint16_t)(0x0E00 | (uint8_t)c), 0, 0, 0, 0, 0};   // INT 10h AH=0Eh: teletype
+    Int<0x10>(r);
+}
+
+static void Cursor(uint8_t x, uint8_t y)
+{
+    Register r = {0x0200, 0, 0, (uint16_t)(y << 8 | x), 0, 0};
+    Int<0x10>(r);
+}
+
+static void Cursor_lesen(uint8_t &x, uint8_t &y)
+{
+    Register r = {0x0300, 0, 0, 0, 0, 0};
+    Int<0x10>(r);
+    x = (uint8_t)r.dx;
+    y = (uint8_t)(r.dx >> 8);
+}
+
+static void Datei_schreiben(const char *name, const char *text, uint16_t n)
+{
+    Register r = {0x3C00, 0, 0, Off(name), 0, 0};
+    if (!Int<0x21>(r))
+        return;
+    uint16_t h = r.ax;
+    r = {0x4000, h, n, Off(text), 0, 0};
+    Int<0x21>(r);
+    r = {0x3E00, h, 0, 0, 0, 0};
+    Int<0x21>(r);
+}
+
+static uint16_t Dezimal(uint16_t w, char *z)
+{
+    char d[6];
+    uint16_t n = 0, k = 0;
+    do {
+        d[n++] = (char)('0' + w % 10);
+        w /= 10;
+    } while (w);
+    while (n)
+        z[k++] = d[--n];
+    return k;
+}
+
+static char Puffer[80 * 60 * 2 + 200];
+
+static void Bildschirm_sichern(const char *name)
+{
+    Register r = {0x0F00, 0, 0, 0, 0, 0};
+    Int<0x10>(r);
+    uint16_t spalten = r.ax >> 8;
+    uint16_t zeilen = (Lies16(0x40, 0x84) & 0xFF) + 1;   // 0040:0084 rows less one (EGA/VGA)
+    uint16_t seg = (r.ax & 0xFF) == 7 ? 0xB000 : 0xB800;
+    uint16_t n = 0;
+    for (uint16_t y = 0; y < zeilen; ++y) {
+        uint16_t anfang = n;
+        for (uint16_t x = 0; x < spalten; ++x)
+            Puffer[n++] = (char)(Lies16(seg, (uint16_t)((y * spalten + x) * 2)) & 0xFF);
+        while (n > anfang && Puffer[n - 1] == ' ')
+            --n;
+        Puffer[n++] = '\r';
+        Puffer[n++] = '\n';
+    }
+    Datei_schreiben(name, Puffer, n);
+}
+
+static void Vektor_1c(uint16_t seg, uint16_t off)
+{
+    asm volatile("cli");
+    Schreib16(0, 0x70, off);   // 0000:0070: INT 1Ch vector, offset then segment
+    Schreib16(0, 0x72, seg);
+    asm volatile("sti");
+}
+
+struct Exec_block {
+    uint16_t umgebung;
+    uint16_t tail_off, tail_seg;
+    uint16_t fcb1_off, fcb1_seg, fcb2_off, fcb2_seg;
+};
+
+static char Kind_tail[130];
+static char Fcb[40];
+static char Name[20];
+
+void Dos_start()
+{
+    Tail_lesen();
+    const char *p = Tail;
+    uint16_t pause = 0, modus = 0xFFFF, attr = 0x07, px = 0, py = 0;
+    for (;;) {
+        while (*p == ' ')
+            ++p;
+        if (p[0] != '/')
+            break;
+        char o = p[1];
+        p += 2;
+        if (o == 'B')
+            pause = Zahl(p, 10);
+        else if (o == 'G')
+            modus = Zahl(p, 10);
+        else if (o == 'A')
+            attr = Zahl(p, 16);
+        else if (o == 'P') {
+            px = Zahl(p, 10);
+            ++p;
+            py = Zahl(p, 10);
+        }
+    }
+    uint16_t n = 0;
+    while (*p > ' ' && n < 8)
+        Name[n++] = *p++;
+    const char *rest = p;
+
+    // Mode 3 clears the screen; the scroll then paints it in the wanted attribute.
+    Register r = {0x0003, 0, 0, 0, 0, 0};
+    Int<0x10>(r);
+    r = {0x0600, (uint16_t)(attr << 8), 0, 0x184F, 0, 0};
+    Int<0x10>(r);
+    Cursor(0, 0);
+    for (const char *q = "C:\\>KELVO"; *q; ++q)
+        Bios_zeichen(*q);
+    Bios_zeichen('\r');
+    Bios_zeichen('\n');
+    if (modus != 0xFFFF) {
+        r = {modus, 0, 0, 0, 0, 0};
+        Int<0x10>(r);
+    }
+    if (px != 0)
+        Cursor((uint8_t)(px - 1), (uint8_t)(py - 1));
+    uint8_t sx, sy;
+    Cursor_lesen(sx, sy);
+
+    uint16_t k = 0;
+    for (const char *q = rest; *q; ++q)
+        Kind_tail[1 + k++] = *q;
+    Kind_tail[0] = (char)k;
+    Kind_tail[1 + k] = '\r';
+    for (int i = 1; i < 12; ++i)
+        Fcb[i] = ' ';
+    uint16_t cs = Eigenes_segment();
+    Exec_block block = {0, Off(Kind_tail), cs, Off(Fcb), cs, Off(Fcb), cs};
+
+    uint16_t uhr_off = Lies16(0, 0x70), uhr_seg = Lies16(0, 0x72);
+    Uhr_alt[0] = uhr_off;
+    Uhr_alt[1] = uhr_seg;
+    Pause_alt = Lies16(0, 0x6C);
+    if (pause != 0) {
+        Ticks_bis_pause = pause;
+        Vektor_1c(cs, Off((const void *)Uhr_hook));
+    }
+    uint32_t status = Ausfuehren("KELVO.EXE", &block);
+    Ticks_bis_pause = 0;
+    if (pause != 0)
+        Vektor_1c(uhr_seg, uhr_off);
+
+    r = {0x0F00, 0, 0, 0, 0, 0};
+    Int<0x10>(r);
+    uint16_t mode = r.ax & 0xFF;
+    uint16_t spalten = r.ax >> 8;
+    uint16_t zelle = (uint16_t)((sy * spalten + sx) * 2 + 1);
+    uint16_t attr_nach = Lies16(mode == 7 ? 0xB000 : 0xB800, zelle) & 0xFF;
+
+    char name[16];
+    char text[40];
+    uint16_t m = 0;
+    for (; Name[m]; ++m)
+        name[m] = Name[m];
+    name[m] = '.';
+    name[m + 1] = 'S', name[m + 2] = 'C', name[m + 3] = 'R', name[m + 4] = 0;
+    Bildschirm_sichern(name);
+    uint16_t t = 0;
+    if (status & 0x10000)
+        text[t++] = 'E';
+    t += Dezimal(status & 0xFF, text + t);
+    text[t++] = ' ';
+    t += Dezimal((status >> 8) & 0xFF, text + t);
+    text[t++] = ' ';
+    t += Dezimal(mode, text + t);
+    text[t++] = ' ';
+    t += Dezimal(attr_nach, text + t);
+    text[t++] = ' ';
+    t += Dezimal(Pause_gerufen, text + t);
+    text[t++] = '\r';
+    text[t++] = '\n';
+    name[m + 1] = 'C', name[m + 2] = 'O', name[m + 3] = 'D';
+    Datei_schreiben(name, text, t);
+    asm volatile("int $0x21" : : "a"((uint16_t)0x4C00));
+    __builtin_unreachable();
+}
