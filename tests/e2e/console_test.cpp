@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <regex>
 
 #include "files.h"
@@ -221,6 +222,57 @@ TEST(PausedSourceSignal, TerminationAndHangUp)
     }
 }
 
+// A window made smaller while the program waits: the next lines are placed
+// for the new size, so the line end after "ende" scrolls the three-row window.
+TEST(Resize, TakenUpAtNextConsoleOperation)
+{
+    Scratch s;
+    SlowSource fifo(s.path("pipe"));
+    Terminal t({{"pipe", "out", "2sd", "16", "44100"}, "vt100", s.dir()});
+    ASSERT_TRUE(fifo.open_writer(t));
+    std::string data = pattern(6000, 5);
+    fifo.write_bytes(data.substr(0, 5000));
+    ASSERT_TRUE(t.wait_for(row_is(2, "   Inf %")));
+
+    t.resize(3, 40);
+    fifo.write_bytes(data.substr(5000));
+    fifo.close_writer();
+    t.finish();
+    EXPECT_EQ(t.rows(), (std::vector<std::string>{"6000 byte", "ende", ""}));
+    EXPECT_EQ(t.status(), 0);
+    EXPECT_TRUE(read_file(s.path("out")) == reversed(data, 16));
+}
+
+// During a long conversion the progress on the screen keeps up with the
+// target: a change reaches the terminal within a redraw period, so once the
+// target has grown by a few percent the screen must have moved on too.
+TEST(Redraw, ProgressFollowsLongConversion)
+{
+    Scratch s;
+    const long long length = 8LL << 30;
+    write_file(s.path("in"), "");
+    ASSERT_EQ(truncate(s.path("in").c_str(), length), 0);
+    Terminal t({{"in", "out", "2sd", "16", "44100"}, "vt100", s.dir()});
+    const std::regex progress(R"( *(\d+\.\d\d) %)");
+    auto shown = [&](const Terminal &t) {
+        std::smatch m;
+        std::string row = t.row(2);
+        return std::regex_match(row, m, progress) ? std::stod(m[1]) : -1.0;
+    };
+    ASSERT_TRUE(t.wait_for([&](const Terminal &t) { return shown(t) >= 0; }));
+    const double first = shown(t);
+    ASSERT_TRUE(t.wait_for([&](const Terminal &) {
+        return 100.0 * double(size_of(s.path("out"))) / double(length) > first + 2;
+    }));
+    EXPECT_TRUE(t.wait_for([&](const Terminal &t) { return shown(t) > first + 1; }, 5000))
+        << "first text " << first << " %, screen still shows " << t.row(2)
+        << " while the target holds " << 100.0 * double(size_of(s.path("out"))) / double(length)
+        << " %";
+    t.signal(SIGTERM);
+    t.finish();
+    EXPECT_EQ(t.status(), 255);
+}
+
 // The interrupt key in the middle of a long conversion of a regular file:
 // the last progress text stays, "^C" stands right behind it, and the target
 // holds the samples converted up to about that percentage.
@@ -257,6 +309,13 @@ TEST_P(LongConversion, StopsWithProgressShown)
         return std::regex_match(t.row(row), progress);
     })) << ::testing::PrintToString(t.rows());
 
+    // Let the conversion run on well past the text first shown, so that the
+    // screen has to have followed it.
+    const long long header_bytes = l.action == "2wav" ? 44 : 0;
+    ASSERT_TRUE(t.wait_for([&](const Terminal &) {
+        return size_of(s.path("out")) - header_bytes > length / 50;
+    })) << "target stayed at " << size_of(s.path("out")) << " bytes";
+
     if (!l.key.empty())
         t.send(l.key);
     else
@@ -265,22 +324,42 @@ TEST_P(LongConversion, StopsWithProgressShown)
 
     EXPECT_EQ(t.status(), 255);
     EXPECT_EQ(t.err(), "");
-    std::smatch m;
-    std::string shown = t.row(row);
-    ASSERT_TRUE(std::regex_match(shown, m, std::regex(R"( *(\d+\.\d\d) %)" + l.suffix)))
-        << shown;
+    const std::string shown = t.row(row);
+    const std::string tail = t.raw().substr(t.raw().size() > 300 ? t.raw().size() - 300 : 0);
     EXPECT_EQ(t.row(row + 1), "");
-    EXPECT_EQ(shown.size(), 8 + (l.suffix.empty() ? 0u : 2u));
+
+    // The stop is taken at a console operation: behind the last progress
+    // text, or after the move to the field and before the next text, where
+    // "^C" covers the first two columns of the text before it.
+    std::smatch m;
+    double percent = 0;
+    bool tens_hidden = false;
+    if (std::regex_match(shown, m, std::regex(R"( *(\d+\.\d\d) %)" + l.suffix))) {
+        percent = std::stod(m[1]);
+    } else if (!l.suffix.empty() && std::regex_match(shown, m, std::regex(R"(\^C(\d\.\d\d) %)"))) {
+        percent = std::stod(m[1]);
+        tens_hidden = true;
+    } else {
+        ADD_FAILURE() << "progress row " << ::testing::PrintToString(shown)
+                      << "\nlast bytes to the terminal: " << ::testing::PrintToString(tail);
+    }
 
     const long long header = l.action == "2wav" ? 44 : 0;
     long long converted = size_of(s.path("out")) - header;
     EXPECT_EQ(converted % (l.width / 8), 0);
-    // The shown percentage is that of the last checkpoint; the target may
-    // hold the bytes up to the next one.
-    double percent = std::stod(m[1]);
+    // Every text shown is that of a checkpoint the conversion passed; the
+    // target holds the bytes converted up to the stop, at most the next
+    // checkpoint beyond it.
+    const double checkpoint = l.width == 16 ? 4096 : 12288;
     double held = 100.0 * double(converted) / double(length);
-    EXPECT_GE(held, percent - 0.0051);
-    EXPECT_LE(held, percent + 0.0051 + 100.0 * 12288 / double(length));
+    double ahead = held - percent;
+    if (tens_hidden)
+        ahead = std::fmod(ahead + 1005.0, 10.0) - 5.0;
+    EXPECT_GE(ahead, -0.0051) << "the target holds less than the screen says was converted";
+    EXPECT_LE(ahead, 0.0051 + 100.0 * 2 * checkpoint / double(length))
+        << "the screen shows " << ::testing::PrintToString(shown) << " while the target holds "
+        << held << " % of the source; last bytes to the terminal: "
+        << ::testing::PrintToString(tail);
     std::string out = read_file(s.path("out")).substr(0, size_t(header) + head.size());
     std::string expected = reversed(head, l.width);
     if (header != 0)

@@ -155,6 +155,51 @@ const Longer Longer_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, LongerTargetBefore, ::testing::ValuesIn(Longer_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Windows smaller than the run's lines: a long line continues on the next
+// row, a line end on the last row scrolls, and the count still lands where
+// the progress field began.
+struct Window {
+    const char *name;
+    int rows, columns;
+    std::string action;
+    std::vector<std::string> screen;
+};
+
+void PrintTo(const Window &c, std::ostream *os) { *os << c.name; }
+
+class SmallWindow : public ::testing::TestWithParam<Window> {};
+
+TEST_P(SmallWindow, WrapsAndScrolls)
+{
+    const Window &w = GetParam();
+    Scratch s;
+    write_file(s.path("in"), pattern(5000));
+    Terminal::Options o{{"in", "out", w.action, "16", "44100"}, "vt100", s.dir()};
+    o.rows = w.rows;
+    o.columns = w.columns;
+    Terminal t(o);
+    t.finish();
+
+    EXPECT_EQ(t.rows(), w.screen);
+    EXPECT_EQ(t.status(), 0);
+    EXPECT_EQ(t.err(), "");
+    std::string expected = reversed(pattern(5000), 16);
+    if (w.action == "2wav")
+        expected = wave_header(5000, 44100, 16) + expected;
+    EXPECT_TRUE(read_file(s.path("out")) == expected);
+}
+
+const Window Windows[] = {
+    {"ThreeRowsScrollOnce", 3, 40, "2sd", {"5000 byte", "ende", ""}},
+    {"NarrowWraps", 25, 16, "2sd",
+     screen_of({"start (16 / 4410", "0)...", "5000 byte", "ende"})},
+    {"NarrowAndShortScrollsTwice", 5, 20, "2wav",
+     {"wave-header geschrie", "ben", "5000 byte", "ende", ""}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, SmallWindow, ::testing::ValuesIn(Windows),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // The same run on an xterm-like terminal: the run is drawn on the alternate
 // screen, and the user's own screen is back when the program has ended.
 TEST(CompleteRunOnXterm, DrawnOnAlternateScreenThenRestored)

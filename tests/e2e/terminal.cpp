@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <string.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int Rows = 25, Columns = 80;
 const char Leave_alternate[] = "\033[?1049l";
 
 // The Linux console's own font is code page 437; these are its upper 128 glyphs.
@@ -83,9 +83,9 @@ Colour colour_of(const VTermColor &c, bool fg)
 
 }  // namespace
 
-Terminal::Terminal(const Options &options)
+Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(options.columns)
 {
-    vt_ = vterm_new(Rows, Columns);
+    vt_ = vterm_new(rows_, columns_);
     vterm_set_utf8(vt_, 1);
     VTermScreen *screen = vterm_obtain_screen(vt_);
     vterm_screen_enable_altscreen(screen, 1);
@@ -115,8 +115,8 @@ Terminal::Terminal(const Options &options)
     cenv.push_back(nullptr);
 
     winsize size{};
-    size.ws_row = Rows;
-    size.ws_col = Columns;
+    size.ws_row = (unsigned short)rows_;
+    size.ws_col = (unsigned short)columns_;
     pid_ = forkpty(&master_, nullptr, nullptr, &size);
     if (pid_ == 0) {
         dup2(errpipe[1], 2);
@@ -271,6 +271,19 @@ void Terminal::signal(int number)
         kill(pid_, number);
 }
 
+void Terminal::resize(int rows, int columns)
+{
+    rows_ = rows;
+    columns_ = columns;
+    vterm_set_size(vt_, rows, columns);
+    winsize size{};
+    size.ws_row = (unsigned short)rows;
+    size.ws_col = (unsigned short)columns;
+    // The pty driver sends the size-change signal to the program.
+    if (ioctl(master_, TIOCSWINSZ, &size) != 0)
+        ADD_FAILURE() << "TIOCSWINSZ: " << strerror(errno);
+}
+
 void Terminal::finish(int timeout_ms)
 {
     long long end = now_ms() + timeout_ms;
@@ -309,7 +322,7 @@ Cell Terminal::cell(int row, int column) const
 std::string Terminal::row(int number) const
 {
     std::string line;
-    for (int column = 1; column <= Columns; ++column)
+    for (int column = 1; column <= columns_; ++column)
         line += cell(number, column).text;
     line.erase(line.find_last_not_of(' ') + 1);
     return line;
@@ -318,7 +331,7 @@ std::string Terminal::row(int number) const
 std::vector<std::string> Terminal::rows() const
 {
     std::vector<std::string> all;
-    for (int r = 1; r <= Rows; ++r)
+    for (int r = 1; r <= rows_; ++r)
         all.push_back(row(r));
     return all;
 }

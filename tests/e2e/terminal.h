@@ -25,6 +25,7 @@ public:
         std::string term = "vt100";     // "" leaves TERM out of the environment
         std::string dir;                // working directory of the child
         std::string argv0;              // the invocation name; the program path when empty
+        int rows = 25, columns = 80;
     };
 
     explicit Terminal(const Options &options);
@@ -37,6 +38,8 @@ public:
     bool wait_for(const std::function<bool(const Terminal &)> &ready, int timeout_ms = 20000);
     void send(const std::string &bytes);
     void signal(int number);
+    // Changes the window size as a user resizing the terminal would.
+    void resize(int rows, int columns);
     // Pumps until the program has ended and its output is drained. A program
     // still running after the timeout is killed and the test fails.
     void finish(int timeout_ms = 30000);
@@ -64,6 +67,7 @@ private:
     void reap(bool block);
 
     struct VTerm *vt_ = nullptr;
+    int rows_, columns_;
     int master_ = -1;
     int err_fd_ = -1;
     int pid_ = -1;
