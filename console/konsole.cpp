@@ -22,6 +22,7 @@ static bool Uhr_laeuft;          // a redraw is scheduled
 static volatile sig_atomic_t Faellig;       // the scheduled redraw is due
 static volatile sig_atomic_t Groesse_neu;
 static volatile sig_atomic_t Stoppsignal;   // SIGINT, SIGTERM or SIGHUP, 0 for none
+static int Im_nachtragen;        // a stop waits until the progress text is written whole
 
 static void Bei_uhr(int)
 {
@@ -105,11 +106,18 @@ static void Starten()
     Fangen(SIGHUP, Bei_stopp);
 }
 
+static void Nachtragen()
+{
+    ++Im_nachtragen;
+    Fortschritt_nachtragen();
+    --Im_nachtragen;
+}
+
 static void Zeigen()
 {
     Faellig = 0;
     Uhr_laeuft = false;
-    Fortschritt_nachtragen();
+    Nachtragen();
     wrefresh(stdscr);
 }
 
@@ -125,7 +133,7 @@ static void Aenderung()
 {
     int signal = Stoppsignal;
     Stoppsignal = 0;
-    Fortschritt_nachtragen();
+    Nachtragen();
     if (signal == SIGINT)
         waddstr(stdscr, "^C");
     Kon_beenden();
@@ -149,11 +157,11 @@ static void Anfang()
         Starten();
     if (!Aktiv)
         return;
-    if (Stoppsignal != 0)
+    if (Stoppsignal != 0 && Im_nachtragen == 0)
         Stoppen();
     if (Groesse_neu)
         Groesse_uebernehmen();
-    Fortschritt_nachtragen();
+    Nachtragen();
 }
 
 static void Schluss()
@@ -215,12 +223,15 @@ void Kon_gehe(T_byte spalte, T_byte zeile)
     Schluss();
 }
 
-bool Kon_anzeige_faellig()
+void Kon_stand_gemerkt()
 {
     if (Stoppsignal != 0)
         Stoppen();
     Aenderung();
-    return Faellig != 0;
+    if (Faellig)
+        Zeigen();
+    if (Stoppsignal != 0)
+        Stoppen();
 }
 
 void Unterbrechung_pruefen()
@@ -262,7 +273,7 @@ void Kon_beenden()
 {
     if (!Aktiv)
         return;
-    Fortschritt_nachtragen();
+    Nachtragen();
     Aktiv = false;
     Uhr(0);
     wrefresh(stdscr);

@@ -70,14 +70,11 @@ void Fortschritt()
 {
     Stand = I;
     Stand_offen = true;
-    if (Kon_anzeige_faellig())
-        Fortschritt_nachtragen();
+    Kon_stand_gemerkt();
 }
 
 void Endzahl()
 {
-    // The count covers any progress text completely, so one still waiting is dropped.
-    Stand_offen = false;
     Kon_gehe(Tmp_x, Tmp_y);
     Pruefen();
     Schreib_zahl(I);

@@ -58,10 +58,10 @@ void Kon_zeilenende();
 T_byte Kon_spalte();
 T_byte Kon_zeile();
 void Kon_gehe(T_byte spalte, T_byte zeile);  // outside the window: no move
-bool Kon_anzeige_faellig();  // at a progress checkpoint: is the screen due to be shown now?
+void Kon_stand_gemerkt();     // a progress text was noted: write it now or before the screen is next shown
 
-// Supplied by the converter: the console calls it before it shows the screen or
-// changes it otherwise, so that the progress text noted last gets written.
+// Supplied by the converter: writes the progress text noted last, if any. The
+// console calls it before it shows the screen or changes it otherwise.
 void Fortschritt_nachtragen();
 
 #endif

@@ -151,7 +151,7 @@ void Kon_gehe(T_byte spalte, T_byte zeile)
 }
 
 // Writing into video memory costs next to nothing, so every progress text is shown.
-bool Kon_anzeige_faellig()
+void Kon_stand_gemerkt()
 {
-    return true;
+    Fortschritt_nachtragen();
 }
