@@ -4,8 +4,10 @@
 #include "dos.h"
 #include "kelvo.h"
 
-// 3 x 4096: whole 2- and 3-byte samples fill it exactly.
-static const T_laenge Puffergroesse = 12288;
+// 6 x 4096: whole 2- and 3-byte samples fill it exactly. As large as the one
+// segment allows, since in DOSBox each DOS request costs about as much as
+// converting 20 KiB.
+static const T_laenge Puffergroesse = 24576;
 static T_byte Lesepuffer[Puffergroesse];
 static T_byte Schreibpuffer[Puffergroesse];
 
@@ -59,6 +61,7 @@ static void Oeffnen(Datei &f, Text name, uint16_t ax, bool schreibend)
     f.puffer = schreibend ? Schreibpuffer : Lesepuffer;
     f.anfang = f.ende = 0;
     f.stelle = 0;
+    f.laenge = 0;
     Merken(f);
 }
 
@@ -173,15 +176,16 @@ void Dat_gelesen(Datei &f, T_laenge n)
     f.anfang += n;
 }
 
-// Bytes still in the buffer are in the file; only with none left is DOS asked.
+// DOS is asked for the length only once the position reaches the length it
+// reported last: a DOS request costs more than a whole buffer of samples, and
+// nobody else writes to the source meanwhile (it is never the target).
 bool Dat_ende(Datei &f)
 {
-    if (f.anfang < f.ende)
+    if (f.anfang < f.ende || f.stelle < f.laenge)
         return false;
-    int32_t laenge;
-    if (!Laenge(f, laenge))
+    if (!Laenge(f, f.laenge))
         return true;
-    return f.stelle >= laenge;
+    return f.stelle >= f.laenge;
 }
 
 T_byte Dat_lies(Datei &f)

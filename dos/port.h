@@ -25,6 +25,7 @@ struct Datei {
     T_byte *puffer;
     T_laenge anfang, ende;  // unread bytes (reading) or unwritten bytes (writing)
     int32_t stelle;         // DOS's file position, behind what was read into the buffer
+    int32_t laenge;         // the length DOS reported last
 };
 
 #endif
