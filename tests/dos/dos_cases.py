@@ -64,12 +64,12 @@ class Case:
 
     def __init__(self, name, tail, code, screen=None, stdout=b"", files=None,
                  target="absent", source_kept=True, env87=None, options="",
-                 redirect=True, mode=3, attr=None, screen_from=2, check=None):
+                 redirect=True, mode=3, attr=None, screen_from=2, check=None, after=()):
         self.name, self.tail, self.code = name, tail, code
         self.screen, self.stdout, self.files = screen, stdout, files or {}
         self.target, self.source_kept, self.env87 = target, source_kept, env87
         self.options, self.redirect, self.mode, self.attr = options, redirect, mode, attr
-        self.screen_from, self.check = screen_from, check
+        self.screen_from, self.check, self.after = screen_from, check, after
 
 
 def conversion(name, action, bits, size, rate=44100):
@@ -112,6 +112,37 @@ def break_check(case, results):
     if results["pressed"] != 1:
         return "the harness never called the program's INT 1Bh"
     return None
+
+
+def disk_full_check(case, results):
+    """The target holds what fitted on the diskette: whole samples, swapped."""
+    src = case.files["{i}"]
+    got = results["target"]
+    if got is None or len(got) < FLOPPY_BYTES - 32768 or len(got) > FLOPPY_BYTES:
+        return "target of %s bytes, expected nearly %d" % (None if got is None else len(got), FLOPPY_BYTES)
+    if got != swap(src[:len(got)], 2):
+        return "target is not the swapped start of the source"
+    rows = results["screen"]
+    if rows[1] != start_line(16, 44100) or not re.fullmatch(rb" *\d+\.\d\d %", rows[2]) or any(rows[3:]):
+        return "screen: %r" % rows[1:4]
+    return None
+
+
+def floppy_image():
+    """An empty 1.44 MB FAT12 diskette: boot sector, two FATs, root directory."""
+    boot = bytearray(512)
+    boot[0:3] = b"\xEB\x3C\x90"
+    boot[3:11] = b"KELVOTST"
+    boot[11:36] = struct.pack("<HBHBHHBHHHII", 512, 1, 1, 2, 224, 2880, 0xF0, 9, 18, 2, 0, 0)
+    boot[36:62] = struct.pack("<BBBI", 0, 0, 0x29, 0x4B454C56) + b"NO NAME    FAT12   "
+    boot[510:512] = b"\x55\xAA"
+    fat = b"\xF0\xFF\xFF" + bytes(9 * 512 - 3)
+    image = bytes(boot) + fat + fat
+    return image + bytes(2880 * 512 - len(image))
+
+
+# 2880 sectors less boot sector, two FATs of 9 and 14 of root directory.
+FLOPPY_BYTES = (2880 - 1 - 18 - 14) * 512
 
 
 # With the 8-character names of the cases: 3 + 68 + 8 = 79, and 2 + 70 + 8 = 80.
@@ -226,6 +257,11 @@ CASES = [
          [b" " * 69 + b"start (16 /", b" 44100)...", b"10 byte", b"ende"],
          options="/P70,2", files={"{i}": data(10)}, target=swap(data(10), 2)),
 
+    # A full disk: the target keeps what fitted, the status is 101.
+    Case("disk_full", "{i} A:{o} 2sd 16 44100", 101, None,
+         stdout=report(101) + b"\r\n", files={"{i}": data(2 << 20)}, target=None,
+         check=disk_full_check, after=["COPY A:{o} {o} > NUL"]),
+
     # Ctrl-Break during a long conversion.
     Case("ctrl_break", "{i} {o} 2sd 16 44100", 255, None, options="/B4",
          files={"{i}": data(4 << 20)}, target=None, check=break_check),
@@ -268,6 +304,7 @@ def run(args):
         lines.append(line)
         if case.env87 is not None:
             lines.append("SET 87=")
+        lines += [fill(a, index) for a in case.after]
     lines.append("EXIT")
     with open(os.path.join(c, "RUN.BAT"), "wb") as f:
         f.write("\r\n".join(lines).encode("cp437") + b"\r\n")
@@ -276,8 +313,12 @@ def run(args):
         f.write("[sdl]\noutput=surface\n[cpu]\ncore=dynamic\ncycles=max\n"
                 "[mixer]\nnosound=true\n[speaker]\npcspeaker=false\n[dos]\nems=false\n")
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    floppy = os.path.join(work, "floppy.img")
+    with open(floppy, "wb") as f:
+        f.write(floppy_image())
     cmd = ["timeout", "240", "dosbox", "-conf", conf, "-noconsole",
            "-c", "MOUNT C %s" % c, "-c", "MOUNT D %s -t cdrom" % os.path.join(work, "d"),
+           "-c", "IMGMOUNT A %s -t floppy" % floppy,
            "-c", "C:", "-c", "RUN.BAT"]
     with open(os.path.join(work, "dosbox.log"), "wb") as log:
         status = subprocess.call(cmd, env=env, stdout=log, stderr=subprocess.STDOUT,
