@@ -355,7 +355,7 @@ def results_of(work, index):
     return {
         "code": int(fields[0]) if not fields[0].startswith(b"E") else fields[0].decode(),
         "how": int(fields[1]), "mode": int(fields[2]), "attr": int(fields[3]),
-        "pressed": int(fields[4]),
+        "pressed": int(fields[4]), "vectors": int(fields[5]),
         "screen": rows[:-1] if rows and rows[-1] == b"" else rows,
         "stdout": ADDRESS.sub(lambda m: report(int(m.group(1))), out),
         "target": read(os.path.join(c, names(index)["{o}"])),
@@ -370,6 +370,8 @@ def check(case, index, work):
     errors = []
     if r["code"] != case.code:
         errors.append("exit code %r, expected %d" % (r["code"], case.code))
+    if r["vectors"] != 1:
+        errors.append("the vectors 00h and 1Bh were not put back")
     if r["mode"] != case.mode:
         errors.append("video mode %d after the run, expected %d" % (r["mode"], case.mode))
     if case.attr is not None and r["attr"] != case.attr:

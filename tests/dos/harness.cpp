@@ -4,8 +4,10 @@
 // optionally switches to video mode m (decimal) or moves the cursor to column
 // x, row y, runs C:KELVO.EXE with the rest of the tail, and writes
 //   NAME.SCR  the text of every screen row, trailing blanks cut
-//   NAME.COD  "code how mode attr": exit code, how it ended (AH of 4Dh), video
-//             mode after the run, attribute of the cell where the child began
+//   NAME.COD  "code how mode attr pressed vectors": exit code, how it ended (AH
+//             of 4Dh), video mode after the run, attribute of the cell where the
+//             child began, 1 if the child's INT 1Bh was called, 1 if the
+//             vectors 00h and 1Bh, which DOS does not restore, are as before
 // With /Bn, n timer ticks after the start the child's INT 1Bh is called.
 #include <stdint.h>
 
@@ -232,7 +234,15 @@ void Dos_start()
         Ticks_bis_pause = pause;
         Vektor_1c(cs, Off((const void *)Uhr_hook));
     }
+    // 0000:0000 and 0000:006C: vectors 00h (divide error) and 1Bh (Ctrl-Break).
+    uint16_t v00[2] = {Lies16(0, 0), Lies16(0, 2)}, v1b[2] = {Lies16(0, 0x6C), Lies16(0, 0x6E)};
     uint32_t status = Ausfuehren("KELVO.EXE", &block);
+    // The child lies above the harness's 64 KiB and below video memory; a
+    // vector left pointing there would survive into every later case.
+    uint16_t frei = (uint16_t)(cs + 0x1000);
+    bool vektoren = v00[0] == Lies16(0, 0) && v00[1] == Lies16(0, 2) &&
+                    v1b[0] == Lies16(0, 0x6C) && v1b[1] == Lies16(0, 0x6E) &&
+                    (v00[1] < frei || v00[1] >= 0xA000) && (v1b[1] < frei || v1b[1] >= 0xA000);
     Ticks_bis_pause = 0;
     if (pause != 0)
         Vektor_1c(uhr_seg, uhr_off);
@@ -264,6 +274,8 @@ void Dos_start()
     t += Dezimal(attr_nach, text + t);
     text[t++] = ' ';
     t += Dezimal(Pause_gerufen, text + t);
+    text[t++] = ' ';
+    text[t++] = vektoren ? '1' : '0';
     text[t++] = '\r';
     text[t++] = '\n';
     name[m + 1] = 'C', name[m + 2] = 'O', name[m + 3] = 'D';
