@@ -136,6 +136,7 @@ static void Bildschirm_sichern(const char *name)
     Int<0x10>(r);
     uint16_t spalten = r.ax >> 8;
     uint16_t zeilen = (Lies16(0x40, 0x84) & 0xFF) + 1;   // 0040:0084 rows less one (EGA/VGA)
+    // Mode 7 (monochrome) keeps its text at B000h, the colour text modes at B800h.
     uint16_t seg = (r.ax & 0xFF) == 7 ? 0xB000 : 0xB800;
     uint16_t n = 0;
     for (uint16_t y = 0; y < zeilen; ++y) {
