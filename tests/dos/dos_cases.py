@@ -114,6 +114,23 @@ def break_check(case, results):
     return None
 
 
+def ctrl_c_check(case, results):
+    """Ctrl-C: the run ends where it is, without a word; the target holds the
+    whole samples converted so far."""
+    rows = results["screen"]
+    if rows[1] != start_line(16, 44100) or not re.fullmatch(rb"( *\d+\.\d\d %)?", rows[2]) or any(rows[3:]):
+        return "screen: %r" % rows[1:4]
+    src = case.files["{i}"]
+    got = results["target"]
+    if got is None or len(got) == 0 or len(got) % 2 or len(got) >= len(src):
+        return "target length %s is not an even part of the source's" % (None if got is None else len(got))
+    if got != swap(src[:len(got)], 2):
+        return "target is not the swapped start of the source"
+    if results["pressed"] != 1:
+        return "the harness never called the program's INT 23h"
+    return None
+
+
 def disk_full_check(case, results):
     """The target holds what fitted on the diskette: whole samples, swapped."""
     src = case.files["{i}"]
@@ -261,6 +278,10 @@ CASES = [
     Case("disk_full", "{i} A:{o} 2sd 16 44100", 101, None,
          stdout=report(101) + b"\r\n", files={"{i}": data(2 << 20)}, target=None,
          check=disk_full_check, after=["COPY A:{o} {o} > NUL"]),
+
+    # Ctrl-C seen by DOS: 255 at once, no "^C", whole samples in the target.
+    Case("ctrl_c", "{i} {o} 2sd 16 44100", 255, None, options="/C4",
+         files={"{i}": data(4 << 20)}, target=None, check=ctrl_c_check),
 
     # Ctrl-Break during a long conversion.
     Case("ctrl_break", "{i} {o} 2sd 16 44100", 255, None, options="/B4",

@@ -1,5 +1,5 @@
 // Test harness for KELVO.EXE inside DOSBox. Tail:
-//   [/Bn] [/Gm] [/Aa] [/Px,y] NAME tail-for-kelvo
+//   [/Bn] [/Cn] [/Gm] [/Aa] [/Px,y] NAME tail-for-kelvo
 // Clears the screen in attribute a (hex, default 07), writes a short prompt line,
 // optionally switches to video mode m (decimal) or moves the cursor to column
 // x, row y, runs C:KELVO.EXE with the rest of the tail, and writes
@@ -8,12 +8,13 @@
 //             of 4Dh), video mode after the run, attribute of the cell where the
 //             child began, 1 if the child's INT 1Bh was called, 1 if the
 //             vectors 00h and 1Bh, which DOS does not restore, are as before
-// With /Bn, n timer ticks after the start the child's INT 1Bh is called.
+// With /Bn, n timer ticks after the start the child's INT 1Bh is called; with
+// /Cn its INT 23h, as DOS calls it on Ctrl-C.
 #include <stdint.h>
 
 extern "C" {
 uint16_t Psp_segment;
-volatile uint16_t Ticks_bis_pause, Pause_gerufen, Pause_alt;
+volatile uint16_t Ticks_bis_pause, Pause_gerufen, Pause_alt, Ziel_vektor;
 volatile uint16_t Uhr_alt[2];
 uint32_t Ausfuehren(const char *name, const void *block);
 void Uhr_hook();
@@ -181,8 +182,11 @@ void Dos_start()
             break;
         char o = p[1];
         p += 2;
-        if (o == 'B')
+        if (o == 'B' || o == 'C') {
             pause = Zahl(p, 10);
+            // 0000:006C and 0000:008C: the INT 1Bh and INT 23h vectors.
+            Ziel_vektor = o == 'B' ? 0x6C : 0x8C;
+        }
         else if (o == 'G')
             modus = Zahl(p, 10);
         else if (o == 'A')
@@ -230,7 +234,7 @@ void Dos_start()
     uint16_t uhr_off = Lies16(0, 0x70), uhr_seg = Lies16(0, 0x72);
     Uhr_alt[0] = uhr_off;
     Uhr_alt[1] = uhr_seg;
-    Pause_alt = Lies16(0, 0x6C);
+    Pause_alt = Lies16(0, Ziel_vektor);
     if (pause != 0) {
         Ticks_bis_pause = pause;
         Vektor_1c(cs, Off((const void *)Uhr_hook));
