@@ -126,6 +126,11 @@ def ctrl_c_check(case, results):
         return "target length %s is not an even part of the source's" % (None if got is None else len(got))
     if got != swap(src[:len(got)], 2):
         return "target is not the swapped start of the source"
+    shown = re.fullmatch(rb" *\d+\.\d\d %", rows[2]) and rows[2]
+    if shown:
+        counted = min(m for m in range(4096, len(src) + 1, 4096) if percent(m, len(src)).strip() == shown.strip())
+        if len(got) < counted:
+            return "the target holds %d bytes, less than the %d that %r counted" % (len(got), counted, shown)
     if results["pressed"] != 1:
         return "the harness never called the program's INT 23h"
     return None
