@@ -309,6 +309,9 @@ def fill(text, index):
 
 
 def run(args):
+    if shutil.which("dosbox") is None:
+        print("dosbox is not installed; scripts/install-deps installs it")
+        return 1
     work = args.dir
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, "c"))
