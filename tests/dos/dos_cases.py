@@ -128,7 +128,8 @@ def ctrl_c_check(case, results):
         return "target is not the swapped start of the source"
     shown = re.fullmatch(rb" *\d+\.\d\d %", rows[2]) and rows[2]
     if shown:
-        counted = min(m for m in range(4096, len(src) + 1, 4096) if percent(m, len(src)).strip() == shown.strip())
+        counted = min((m for m in range(4096, len(src) + 1, 4096)
+                       if percent(m, len(src)).strip() == shown.strip()), default=len(src))
         if len(got) < counted:
             return "the target holds %d bytes, less than the %d that %r counted" % (len(got), counted, shown)
     if results["pressed"] != 1:
@@ -285,12 +286,13 @@ CASES = [
          check=disk_full_check, after=["COPY A:{o} {o} > NUL"]),
 
     # Ctrl-C seen by DOS: 255 at once, no "^C", whole samples in the target.
+    # The sources are large so that the run is still going when the harness acts.
     Case("ctrl_c", "{i} {o} 2sd 16 44100", 255, None, options="/C4",
-         files={"{i}": data(4 << 20)}, target=None, check=ctrl_c_check),
+         files={"{i}": data(8 << 20)}, target=None, check=ctrl_c_check),
 
     # Ctrl-Break during a long conversion.
     Case("ctrl_break", "{i} {o} 2sd 16 44100", 255, None, options="/B4",
-         files={"{i}": data(4 << 20)}, target=None, check=break_check),
+         files={"{i}": data(8 << 20)}, target=None, check=break_check),
 ]
 
 
