@@ -1,7 +1,8 @@
 #include "kelvo.h"
 
-// Largest source whose size still fits the header's RIFF size (size + 36 in 32 bits).
-static const T_bytes Kopf_groesste_quelle = (T_bytes)4294967295LL - 36;
+// Largest source whose size still fits the header's RIFF size (size + 36 in 32
+// bits). Compared unsigned and 64 bits wide, so a 32-bit Ziel never meets it.
+static const uint64_t Kopf_groesste_quelle = 4294967295u - 36;
 
 static void Ziel_oeffnen()
 {
@@ -26,7 +27,7 @@ void Start()
     Dat_nicht_quelle(F_in, Datout);
     Pruefen();
     if (Gleich(Aktion, "2wav")) {
-        if (Ziel > Kopf_groesste_quelle)
+        if ((uint64_t)Ziel > Kopf_groesste_quelle)
             Fehler_setzen(Fehler_kopf_zu_gross, Datin);
         Pruefen();
         Wav_kopf();

@@ -9,19 +9,25 @@ static T_laenge Min(T_laenge a, T_laenge b)
     return a < b ? a : b;
 }
 
+// One sample as a word with its bytes exchanged: a single rotation on a 386.
+__attribute__((always_inline)) static inline void Wort(const T_byte *q, T_byte *z)
+{
+    uint16_t w;
+    __builtin_memcpy(&w, q, 2);
+    w = (uint16_t)((w << 8) | (w >> 8));
+    __builtin_memcpy(z, &w, 2);
+}
+
+// Eight samples a round: an emulated 386 pays per instruction, and the
+// round's bookkeeping is then shared by eight of them.
 KELVO_SCHNELL static void Drehen16(const T_byte *q, T_byte *z, T_laenge muster)
 {
-    // Two samples per double word: each half has its two bytes exchanged.
-    for (; muster >= 2; muster -= 2, q += 4, z += 4) {
-        uint32_t w;
-        __builtin_memcpy(&w, q, 4);
-        w = ((w & 0x00FF00FFu) << 8) | ((w >> 8) & 0x00FF00FFu);
-        __builtin_memcpy(z, &w, 4);
-    }
-    if (muster != 0) {
-        z[0] = q[1];
-        z[1] = q[0];
-    }
+    for (; muster >= 8; muster -= 8, q += 16, z += 16)
+#pragma GCC unroll 8
+        for (int k = 0; k < 16; k += 2)
+            Wort(q + k, z + k);
+    for (; muster != 0; --muster, q += 2, z += 2)
+        Wort(q, z);
 }
 
 typedef T_byte Block16 __attribute__((vector_size(16)));
