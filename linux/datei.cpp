@@ -1,5 +1,6 @@
-// POSIX files behind the converter: one read-ahead buffer for the source, one
-// write buffer for the target, and errno turned into the program's numbers.
+// POSIX files behind the converter: mapped windows or a read-ahead buffer for
+// the source, a write buffer for the target, and errno turned into the
+// program's numbers.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,7 +10,7 @@
 #include "linux.h"
 
 // A multiple of 12, so that whole 2- and 3-byte samples fill it exactly; 384 KiB
-// was the fastest size measured for the two buffers together.
+// was the fastest size measured.
 static const T_laenge Puffergroesse = 12 * 32768;
 static T_byte Lesepuffer[Puffergroesse];
 static T_byte Schreibpuffer[Puffergroesse];
@@ -43,6 +44,8 @@ static void Einrichten(Datei &f, Text name, int fd, bool schreibend)
     f.schreibend = schreibend;
     f.nur_lesen = false;
     f.strom = false;
+    f.abbild = false;
+    f.gelesen = 0;
     Merken(f);
 }
 
@@ -64,6 +67,7 @@ void Dat_oeffnen_lesen(Datei &f, Text name)
     }
     Einrichten(f, name, fd, false);
     f.strom = !Art(fd, S_IFREG);
+    f.abbild = !f.strom;
 }
 
 void Dat_erzeugen(Datei &f, Text name)
@@ -116,9 +120,25 @@ void Dat_setzen(Datei &f, T_bytes stelle)
         Fehler_datei(Nr_positionieren, f.name);
 }
 
+// Past the mapped part (a file that grew, or one whose size reads 0 while it
+// has bytes) the source is read on from the same place.
+static void Abbild_verlassen(Datei &f)
+{
+    Abbild_beenden(f);
+    f.puffer = Lesepuffer;
+    if (lseek(f.fd, (off_t)f.gelesen, SEEK_SET) < 0)
+        Fehler_datei(Nr_lesefehler, f.name);
+}
+
 static void Nachfuellen(Datei &f)
 {
+    if (f.abbild && Abbild_weiter(f))
+        return;
+    if (f.abbild)
+        Abbild_verlassen(f);
     f.anfang = f.ende = 0;
+    if (Fehler_offen())
+        return;
     if (f.strom)
         Warten_lesbar(f.fd);
     for (;;) {
@@ -144,6 +164,8 @@ const T_byte *Dat_lesefenster(Datei &f, T_laenge &n)
 void Dat_gelesen(Datei &f, T_laenge n)
 {
     f.anfang += n;
+    if (Abbild_geschrumpft())
+        Fehler_datei(Nr_lesefehler, f.name);
 }
 
 bool Dat_ende(Datei &f)

@@ -28,6 +28,8 @@ struct Datei {
     bool schreibend;
     bool nur_lesen;         // a target that could be opened again for reading only
     bool strom;             // a pipe or device, whose reads may wait for data
+    bool abbild;            // a regular source, read through mapped windows while it has them
+    T_bytes gelesen;        // bytes of the source mapped so far
 };
 
 #endif
