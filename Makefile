@@ -28,6 +28,7 @@ install: all
 
 bench: deps all
 	bench/run
+	bench/dos/run $(BUILD)
 
 clean:
 	rm -rf $(BUILD)
