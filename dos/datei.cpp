@@ -19,24 +19,6 @@ static const uint16_t Zugriff_verweigert = 5;
 static const uint16_t Ende_der_quelle = 100;
 static const uint16_t Platte_voll = 101;
 
-static Datei *Offene[3];
-
-static void Merken(Datei &f)
-{
-    for (Datei *&platz : Offene)
-        if (platz == nullptr) {
-            platz = &f;
-            return;
-        }
-}
-
-static void Vergessen(Datei &f)
-{
-    for (Datei *&platz : Offene)
-        if (platz == &f)
-            platz = nullptr;
-}
-
 static bool Name_zu_lang(Text name)
 {
     if (name.Laenge <= Laengster_name)
@@ -62,7 +44,6 @@ static void Oeffnen(Datei &f, Text name, uint16_t ax, bool schreibend)
     f.anfang = f.ende = 0;
     f.stelle = 0;
     f.laenge = 0;
-    Merken(f);
 }
 
 void Dat_oeffnen_lesen(Datei &f, Text name)
@@ -234,7 +215,6 @@ void Dat_schliessen(Datei &f)
     if (f.schreibend)
         Ausschreiben(f);
     f.offen = false;
-    Vergessen(f);
     Register r = {0x3E00, f.handle, 0, 0, 0, 0};   // AH=3Eh: close
     if (!Int<0x21>(r))
         Fehler_dos(r.ax);
@@ -242,7 +222,8 @@ void Dat_schliessen(Datei &f)
 
 void Dateien_sichern()
 {
-    for (Datei *f : Offene)
-        if (f != nullptr && f->schreibend)
+    Datei *ziele[] = {&F_wav, &F_out};
+    for (Datei *f : ziele)
+        if (f->offen)
             Ausschreiben(*f);
 }

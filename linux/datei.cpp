@@ -15,24 +15,6 @@ static const T_laenge Puffergroesse = 12 * 32768;
 static T_byte Lesepuffer[Puffergroesse];
 static T_byte Schreibpuffer[Puffergroesse];
 
-static Datei *Offene[3];
-
-static void Merken(Datei &f)
-{
-    for (Datei *&platz : Offene)
-        if (platz == nullptr) {
-            platz = &f;
-            return;
-        }
-}
-
-static void Vergessen(Datei &f)
-{
-    for (Datei *&platz : Offene)
-        if (platz == &f)
-            platz = nullptr;
-}
-
 static void Einrichten(Datei &f, Text name, int fd, bool schreibend)
 {
     f.offen = true;
@@ -46,7 +28,6 @@ static void Einrichten(Datei &f, Text name, int fd, bool schreibend)
     f.strom = false;
     f.abbild = false;
     f.gelesen = 0;
-    Merken(f);
 }
 
 static bool Art(int fd, mode_t art)
@@ -256,12 +237,12 @@ void Dat_schliessen(Datei &f)
     if (!gut && f.schreibend && !Fehler_offen())
         Fehler_datei(Schreibfehler(errno), f.name);
     f.offen = false;
-    Vergessen(f);
 }
 
+// The target first, as at the normal end of a run; closing skips what is not open.
 void Dateien_freigeben()
 {
-    for (int k = 2; k >= 0; --k)
-        if (Offene[k] != nullptr)
-            Dat_schliessen(*Offene[k]);
+    Dat_schliessen(F_wav);
+    Dat_schliessen(F_out);
+    Dat_schliessen(F_in);
 }
