@@ -10,7 +10,7 @@
 //             vectors 00h and 1Bh, which DOS does not restore, are as before
 // With /Bn, n timer ticks after the start the child's INT 1Bh is called; with
 // /Cn its INT 23h, as DOS calls it on Ctrl-C.
-#include <stdint.h>
+#include "dienste.h"
 
 extern "C" {
 uint16_t Psp_segment;
@@ -19,39 +19,6 @@ volatile uint16_t Uhr_alt[2];
 uint32_t Ausfuehren(const char *name, const void *block);
 void Uhr_hook();
 [[noreturn]] void Dos_start();
-}
-
-struct Register {
-    uint16_t ax, bx, cx, dx, si, di;
-};
-
-template <int N>
-static bool Int(Register &r)
-{
-    bool fehler;
-    asm volatile("int %[n]\n\tsetc %[f]"
-                 : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), "+S"(r.si), "+D"(r.di),
-                   [f] "=qm"(fehler)
-                 : [n] "i"(N)
-                 : "memory", "cc");
-    return !fehler;
-}
-
-static uint16_t Off(const void *p)
-{
-    return (uint16_t)(uintptr_t)p;
-}
-
-static uint16_t Lies16(uint16_t seg, uint16_t off)
-{
-    uint16_t w;
-    asm volatile("movw %w1, %%gs\n\tmovw %%gs:(%2), %0" : "=r"(w) : "r"(seg), "r"((uint32_t)off) : "memory");
-    return w;
-}
-
-static void Schreib16(uint16_t seg, uint16_t off, uint16_t w)
-{
-    asm volatile("movw %w0, %%gs\n\tmovw %w2, %%gs:(%1)" : : "r"(seg), "r"((uint32_t)off), "r"(w) : "memory");
 }
 
 static uint16_t Eigenes_segment()
@@ -66,9 +33,9 @@ static uint16_t Tail_laenge;
 
 static void Tail_lesen()
 {
-    Tail_laenge = Lies16(Psp_segment, 0x80) & 0xFF;
+    Tail_laenge = Fern_lies16(Psp_segment, 0x80) & 0xFF;
     for (uint16_t k = 0; k < Tail_laenge; ++k)
-        Tail[k] = (char)(Lies16(Psp_segment, 0x81 + k) & 0xFF);
+        Tail[k] = (char)(Fern_lies16(Psp_segment, 0x81 + k) & 0xFF);
     Tail[Tail_laenge] = 0;
 }
 
@@ -106,11 +73,11 @@ static void Cursor_lesen(uint8_t &x, uint8_t &y)
 
 static void Datei_schreiben(const char *name, const char *text, uint16_t n)
 {
-    Register r = {0x3C00, 0, 0, Off(name), 0, 0};
+    Register r = {0x3C00, 0, 0, Offset(name), 0, 0};
     if (!Int<0x21>(r))
         return;
     uint16_t h = r.ax;
-    r = {0x4000, h, n, Off(text), 0, 0};
+    r = {0x4000, h, n, Offset(text), 0, 0};
     Int<0x21>(r);
     r = {0x3E00, h, 0, 0, 0, 0};
     Int<0x21>(r);
@@ -136,14 +103,14 @@ static void Bildschirm_sichern(const char *name)
     Register r = {0x0F00, 0, 0, 0, 0, 0};
     Int<0x10>(r);
     uint16_t spalten = r.ax >> 8;
-    uint16_t zeilen = (Lies16(0x40, 0x84) & 0xFF) + 1;   // 0040:0084 rows less one (EGA/VGA)
+    uint16_t zeilen = (Fern_lies16(0x40, 0x84) & 0xFF) + 1;   // 0040:0084 rows less one (EGA/VGA)
     // Mode 7 (monochrome) keeps its text at B000h, the colour text modes at B800h.
     uint16_t seg = (r.ax & 0xFF) == 7 ? 0xB000 : 0xB800;
     uint16_t n = 0;
     for (uint16_t y = 0; y < zeilen; ++y) {
         uint16_t anfang = n;
         for (uint16_t x = 0; x < spalten; ++x)
-            Puffer[n++] = (char)(Lies16(seg, (uint16_t)((y * spalten + x) * 2)) & 0xFF);
+            Puffer[n++] = (char)(Fern_lies16(seg, (uint16_t)((y * spalten + x) * 2)) & 0xFF);
         while (n > anfang && Puffer[n - 1] == ' ')
             --n;
         Puffer[n++] = '\r';
@@ -155,8 +122,8 @@ static void Bildschirm_sichern(const char *name)
 static void Vektor_1c(uint16_t seg, uint16_t off)
 {
     asm volatile("cli");
-    Schreib16(0, 0x70, off);   // 0000:0070: INT 1Ch vector, offset then segment
-    Schreib16(0, 0x72, seg);
+    Fern_schreib16(0, 0x70, off);   // 0000:0070: INT 1Ch vector, offset then segment
+    Fern_schreib16(0, 0x72, seg);
     asm volatile("sti");
 }
 
@@ -229,24 +196,24 @@ void Dos_start()
     for (int i = 1; i < 12; ++i)
         Fcb[i] = ' ';
     uint16_t cs = Eigenes_segment();
-    Exec_block block = {0, Off(Kind_tail), cs, Off(Fcb), cs, Off(Fcb), cs};
+    Exec_block block = {0, Offset(Kind_tail), cs, Offset(Fcb), cs, Offset(Fcb), cs};
 
-    uint16_t uhr_off = Lies16(0, 0x70), uhr_seg = Lies16(0, 0x72);
+    uint16_t uhr_off = Fern_lies16(0, 0x70), uhr_seg = Fern_lies16(0, 0x72);
     Uhr_alt[0] = uhr_off;
     Uhr_alt[1] = uhr_seg;
-    Pause_alt = Lies16(0, Ziel_vektor);
+    Pause_alt = Fern_lies16(0, Ziel_vektor);
     if (pause != 0) {
         Ticks_bis_pause = pause;
-        Vektor_1c(cs, Off((const void *)Uhr_hook));
+        Vektor_1c(cs, Offset((const void *)Uhr_hook));
     }
     // 0000:0000 and 0000:006C: vectors 00h (divide error) and 1Bh (Ctrl-Break).
-    uint16_t v00[2] = {Lies16(0, 0), Lies16(0, 2)}, v1b[2] = {Lies16(0, 0x6C), Lies16(0, 0x6E)};
+    uint16_t v00[2] = {Fern_lies16(0, 0), Fern_lies16(0, 2)}, v1b[2] = {Fern_lies16(0, 0x6C), Fern_lies16(0, 0x6E)};
     uint32_t status = Ausfuehren("KELVO.EXE", &block);
     // The child lies above the harness's 64 KiB and below video memory; a
     // vector left pointing there would survive into every later case.
     uint16_t frei = (uint16_t)(cs + 0x1000);
-    bool vektoren = v00[0] == Lies16(0, 0) && v00[1] == Lies16(0, 2) &&
-                    v1b[0] == Lies16(0, 0x6C) && v1b[1] == Lies16(0, 0x6E) &&
+    bool vektoren = v00[0] == Fern_lies16(0, 0) && v00[1] == Fern_lies16(0, 2) &&
+                    v1b[0] == Fern_lies16(0, 0x6C) && v1b[1] == Fern_lies16(0, 0x6E) &&
                     (v00[1] < frei || v00[1] >= 0xA000) && (v1b[1] < frei || v1b[1] >= 0xA000);
     Ticks_bis_pause = 0;
     if (pause != 0)
@@ -257,7 +224,7 @@ void Dos_start()
     uint16_t mode = r.ax & 0xFF;
     uint16_t spalten = r.ax >> 8;
     uint16_t zelle = (uint16_t)((sy * spalten + sx) * 2 + 1);
-    uint16_t attr_nach = Lies16(mode == 7 ? 0xB000 : 0xB800, zelle) & 0xFF;
+    uint16_t attr_nach = Fern_lies16(mode == 7 ? 0xB000 : 0xB800, zelle) & 0xFF;
 
     char name[16];
     char text[40];
