@@ -9,18 +9,11 @@
 #include <cmath>
 #include <regex>
 
+#include "expected.h"
 #include "files.h"
 #include "terminal.h"
 
 namespace {
-
-const std::string Program = KELVO_PATH;
-
-std::vector<std::string> screen_of(std::vector<std::string> top)
-{
-    top.resize(25);
-    return top;
-}
 
 // Light grey is palette colour 7 without bold; black is 0.
 TEST(Colours, LightGreyOnBlackOnLinuxConsole)

@@ -1,14 +1,9 @@
 // Complete runs: the screen they leave and the exact bytes of the target.
+#include "expected.h"
 #include "files.h"
 #include "terminal.h"
 
 namespace {
-
-std::vector<std::string> screen_of(std::vector<std::string> top)
-{
-    top.resize(25);
-    return top;
-}
 
 struct Conversion {
     const char *name;

@@ -3,23 +3,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include "expected.h"
 #include "files.h"
 #include "terminal.h"
 
 namespace {
-
-const std::string Program = KELVO_PATH;
-
-std::vector<std::string> screen_of(std::vector<std::string> top)
-{
-    top.resize(25);
-    return top;
-}
-
-std::string report(const std::string &message, int number)
-{
-    return Program + ": " + message + " (error #" + std::to_string(number) + ")\n";
-}
 
 struct Failure {
     const char *name;
