@@ -25,6 +25,9 @@ void Kopf_fuellen(T_byte *kopf);      // the 44-byte header from Ziel, Bitrate a
 void Tausch16();
 void Tausch24();
 
+// A few bytes into a file; a failure is left pending for the caller's check.
+void Bytes_schreiben(Datei &f, const T_byte *bytes, T_laenge n);
+
 // Console helpers shared by the procedures.
 void Schreib(const char *text);      // a text ending in a zero byte
 void Schreib_zeile(const char *text);

@@ -40,7 +40,6 @@ T_bytes Dat_groesse(Datei &f);
 void Dat_setzen(Datei &f, T_bytes stelle);
 T_byte Dat_lies(Datei &f);                       // next byte; past the end a failure
 bool Dat_ende(Datei &f);                         // no further byte in the source
-void Dat_schreib(Datei &f, const T_byte *bytes, T_laenge n);
 void Dat_schliessen(Datei &f);                   // writes out what is buffered
 
 // Bulk access to the file buffers, so the loops need not make a call per byte.

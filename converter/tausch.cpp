@@ -60,7 +60,7 @@ static void Einzeln16()
     B = Dat_lies(F_in);
     Pruefen();
     T_byte muster[2] = {B, A};
-    Dat_schreib(F_out, muster, 2);
+    Bytes_schreiben(F_out, muster, 2);
     Pruefen();
 }
 
@@ -73,7 +73,7 @@ static void Einzeln24()
     C = Dat_lies(F_in);
     Pruefen();
     T_byte muster[3] = {C, B, A};
-    Dat_schreib(F_out, muster, 3);
+    Bytes_schreiben(F_out, muster, 3);
     Pruefen();
 }
 

@@ -50,7 +50,7 @@ void Wav_kopf()
     Kopf_fuellen(kopf);
     Dat_erzeugen(F_wav, Datout);
     Pruefen();
-    Dat_schreib(F_wav, kopf, Kopf_laenge);
+    Bytes_schreiben(F_wav, kopf, Kopf_laenge);
     Pruefen();
     Dat_schliessen(F_wav);
     Pruefen();

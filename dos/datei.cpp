@@ -194,20 +194,6 @@ void Dat_geschrieben(Datei &f, T_laenge n)
     f.ende += n;
 }
 
-void Dat_schreib(Datei &f, const T_byte *bytes, T_laenge n)
-{
-    while (n > 0) {
-        T_laenge platz;
-        T_byte *ziel = Dat_schreibfenster(f, platz);
-        T_laenge teil = n < platz ? n : platz;
-        for (T_laenge k = 0; k < teil; ++k)
-            ziel[k] = bytes[k];
-        Dat_geschrieben(f, teil);
-        bytes += teil;
-        n -= teil;
-    }
-}
-
 void Dat_schliessen(Datei &f)
 {
     if (!f.offen)
