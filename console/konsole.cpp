@@ -171,11 +171,6 @@ static void Schluss()
         Zeigen();
 }
 
-bool Kon_aktiv()
-{
-    return Aktiv;
-}
-
 void Kon_schreib(const char *zeichen, T_laenge n)
 {
     Anfang();

@@ -32,7 +32,6 @@ void Abbild_beenden(Datei &f);
 bool Abbild_geschrumpft();    // the source was cut short under a window
 
 // Console side: everything after the console has started.
-bool Kon_aktiv();
 void Kon_beenden();           // bring the screen up to date, then normal terminal mode
 void Unterbrechung_pruefen(); // a blocked read or write returned early: stop or redraw
 void Warten_lesbar(int fd);   // until a source that is no file has data, taking up stops and redraws
