@@ -10,7 +10,6 @@ extern T_samprate Samprate;
 extern T_z Z;
 extern T_bytes Ziel;
 extern T_bytes I;
-extern T_byte A, B, C;
 extern T_byte Tmp_x, Tmp_y;
 extern Datei F_in, F_out, F_wav;
 

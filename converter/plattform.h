@@ -17,8 +17,9 @@ struct Text {
 
 // Failures that the converter finds itself, outside any file operation.
 enum Fehlerart {
-    Fehler_selbe_datei,   // the target names the source file itself
-    Fehler_kopf_zu_gross  // the source is too large for the header's 32-bit sizes
+    Fehler_selbe_datei,    // the target names the source file itself
+    Fehler_kopf_zu_gross,  // the source is too large for the header's 32-bit sizes
+    Fehler_quelle_zu_ende  // the source ended before a whole sample was read
 };
 
 // Run ------------------------------------------------------------------------
@@ -38,17 +39,22 @@ void Dat_erzeugen(Datei &f, Text name);          // create or empty, for writing
 void Dat_nicht_quelle(const Datei &quelle, Text name); // failure when name is the open source
 T_bytes Dat_groesse(Datei &f);
 void Dat_setzen(Datei &f, T_bytes stelle);
-T_byte Dat_lies(Datei &f);                       // next byte; past the end a failure
-bool Dat_ende(Datei &f);                         // no further byte in the source
 void Dat_schliessen(Datei &f);                   // writes out what is buffered
 
-// Bulk access to the file buffers, so the loops need not make a call per byte.
-// Lesefenster: the bytes read ahead (refilling when none are left, 0 at the end).
-// Schreibfenster: room for at least one more byte (writing out a full buffer).
-const T_byte *Dat_lesefenster(Datei &f, T_laenge &n);
-void Dat_gelesen(Datei &f, T_laenge n);
+// The conversion reads the source straight into the target's write buffer and
+// turns the samples there, so every byte is copied once in and once out.
+// Schreibfenster: the free room behind the buffered bytes, at least one whole
+// sample of either width (a full buffer is written out first).
+// Einlesen: up to n bytes of the source; 0 only at its end or on a failure.
 T_byte *Dat_schreibfenster(Datei &f, T_laenge &n);
 void Dat_geschrieben(Datei &f, T_laenge n);
+T_laenge Dat_einlesen(Datei &f, T_byte *ziel, T_laenge n);
+
+// Samples ---------------------------------------------------------------------
+// Reverses the bytes of n samples in place; each port picks the loop shapes
+// its processors run fastest.
+void Drehen16(T_byte *muster, T_laenge n);
+void Drehen24(T_byte *muster, T_laenge n);
 
 // Console --------------------------------------------------------------------
 // Columns and rows count from 1 at the top left of the output window.

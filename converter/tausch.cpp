@@ -4,133 +4,67 @@
 static const T_bytes Abstand16 = 4096;
 static const T_bytes Abstand24 = 3 * 4096;
 
+// Source bytes that lie at the target buffer's write position, read but not
+// turned yet: what a read delivered beyond the next checkpoint, or the start
+// of a sample that a read cut in two.
+static T_laenge Vorrat;
+
 static T_laenge Min(T_laenge a, T_laenge b)
 {
     return a < b ? a : b;
 }
 
-// One sample as a word with its bytes exchanged: a single rotation on a 386.
-__attribute__((always_inline)) static inline void Wort(const T_byte *q, T_byte *z)
+// Reads until a whole sample waits at the write position; false when the
+// source ends first. A full buffer is written out only when nothing waits in
+// it, since the room behind the written bytes is a multiple of both widths.
+static bool Auffuellen(T_byte *z, T_laenge platz, T_laenge breite)
 {
-    uint16_t w;
-    __builtin_memcpy(&w, q, 2);
-    w = (uint16_t)((w << 8) | (w >> 8));
-    __builtin_memcpy(z, &w, 2);
-}
-
-// Eight samples a round: an emulated 386 pays per instruction, and the
-// round's bookkeeping is then shared by eight of them.
-KELVO_SCHNELL static void Drehen16(const T_byte *q, T_byte *z, T_laenge muster)
-{
-    for (; muster >= 8; muster -= 8, q += 16, z += 16)
-#pragma GCC unroll 8
-        for (int k = 0; k < 16; k += 2)
-            Wort(q + k, z + k);
-    for (; muster != 0; --muster, q += 2, z += 2)
-        Wort(q, z);
-}
-
-typedef T_byte Block16 __attribute__((vector_size(16)));
-
-// Five samples at a time through one 16-byte shuffle (a single instruction
-// where the processor has one); the 16th byte written is rewritten by the
-// next round, so a round needs a sixth sample's room behind it.
-KELVO_SCHNELL static void Drehen24(const T_byte *q, T_byte *z, T_laenge muster)
-{
-    const Block16 folge = {2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15};
-    for (; muster >= 6; muster -= 5, q += 15, z += 15) {
-        Block16 b;
-        __builtin_memcpy(&b, q, 16);
-        b = __builtin_shuffle(b, folge);
-        __builtin_memcpy(z, &b, 16);
+    while (Vorrat < breite) {
+        T_laenge n = Dat_einlesen(F_in, z + Vorrat, platz - Vorrat);
+        Pruefen();
+        if (n == 0)
+            return false;
+        Vorrat += n;
     }
-    for (; muster != 0; --muster, q += 3, z += 3) {
-        z[0] = q[2];
-        z[1] = q[1];
-        z[2] = q[0];
-    }
+    return true;
 }
 
-// One sample the slow way, a request per byte: used where the buffers hold
-// less than a sample, and so the place where a missing byte is found.
-static void Einzeln16()
-{
-    A = Dat_lies(F_in);
-    Pruefen();
-    B = Dat_lies(F_in);
-    Pruefen();
-    T_byte muster[2] = {B, A};
-    Bytes_schreiben(F_out, muster, 2);
-    Pruefen();
-}
-
-static void Einzeln24()
-{
-    A = Dat_lies(F_in);
-    Pruefen();
-    B = Dat_lies(F_in);
-    Pruefen();
-    C = Dat_lies(F_in);
-    Pruefen();
-    T_byte muster[3] = {C, B, A};
-    Bytes_schreiben(F_out, muster, 3);
-    Pruefen();
-}
-
-// Whole samples that both buffers hold, stopping at the next checkpoint.
-static T_laenge Fenster(T_laenge breite, T_bytes abstand, const T_byte *&q, T_byte *&z)
-{
-    T_laenge vorrat;
-    q = Dat_lesefenster(F_in, vorrat);
-    Pruefen();
-    if (vorrat < breite)
-        return 0;
-    T_laenge platz;
-    z = Dat_schreibfenster(F_out, platz);
-    Pruefen();
-    T_laenge bis_stand = (T_laenge)((abstand - I % abstand) / (T_bytes)breite);
-    return Min(Min(vorrat, platz) / breite, bis_stand);
-}
-
-static bool Weiter()
-{
-    if (I % 4096 == 0)
-        Fortschritt();
-    bool ende = Dat_ende(F_in);
-    Pruefen();
-    return !ende;
-}
-
-// The loop of both widths: whole samples in bulk while the buffers hold them,
-// one at a time by byte requests where they do not, a checkpoint wherever I
-// reaches a multiple of 4096, and the end test after every step.
-static void Tauschen(T_laenge breite, T_bytes abstand, void (*drehen)(const T_byte *, T_byte *, T_laenge),
-                     void (*einzeln)())
+// The loop of both widths: the waiting samples are turned in place up to the
+// next checkpoint and handed to the target. The source's end is found by a
+// read that brings nothing; a sample it leaves incomplete, or an empty
+// source, is a read past the end, and the incomplete bytes are never written.
+static void Tauschen(T_laenge breite, T_bytes abstand, void (*drehen)(T_byte *, T_laenge))
 {
     I = 0;
-    do {
-        const T_byte *q;
-        T_byte *z;
-        T_laenge muster = Fenster(breite, abstand, q, z);
-        if (muster == 0) {
-            einzeln();
-            muster = 1;
-        } else {
-            drehen(q, z, muster);
-            Dat_gelesen(F_in, breite * muster);
-            Dat_geschrieben(F_out, breite * muster);
+    Vorrat = 0;
+    for (;;) {
+        T_laenge platz;
+        T_byte *z = Dat_schreibfenster(F_out, platz);
+        Pruefen();
+        if (!Auffuellen(z, platz, breite)) {
+            if (I == 0 || Vorrat != 0)
+                Fehler_setzen(Fehler_quelle_zu_ende, Datin);
+            Pruefen();
+            break;
         }
+        T_laenge bis_stand = (T_laenge)((abstand - I % abstand) / (T_bytes)breite);
+        T_laenge muster = Min(Vorrat / breite, bis_stand);
+        drehen(z, muster);
+        Dat_geschrieben(F_out, breite * muster);
+        Vorrat -= breite * muster;
         I += (T_bytes)(breite * muster);
-    } while (Weiter());
+        if (I % 4096 == 0)
+            Fortschritt();
+    }
     Endzahl();
 }
 
 void Tausch16()
 {
-    Tauschen(2, Abstand16, Drehen16, Einzeln16);
+    Tauschen(2, Abstand16, Drehen16);
 }
 
 void Tausch24()
 {
-    Tauschen(3, Abstand24, Drehen24, Einzeln24);
+    Tauschen(3, Abstand24, Drehen24);
 }

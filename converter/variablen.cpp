@@ -6,6 +6,5 @@ T_samprate Samprate;
 T_z Z;
 T_bytes Ziel;
 T_bytes I;
-T_byte A, B, C;
 T_byte Tmp_x, Tmp_y;
 Datei F_in, F_out, F_wav;

@@ -8,7 +8,6 @@
 // segment allows, since in DOSBox each DOS request costs about as much as
 // converting 20 KiB.
 static const T_laenge Puffergroesse = 24576;
-static T_byte Lesepuffer[Puffergroesse];
 static T_byte Schreibpuffer[Puffergroesse];
 
 // DOS takes names of up to 79 characters; a longer one is refused, never cut,
@@ -16,7 +15,6 @@ static T_byte Schreibpuffer[Puffergroesse];
 static const T_laenge Laengster_name = 79;
 static const uint16_t Pfad_nicht_gefunden = 3;
 static const uint16_t Zugriff_verweigert = 5;
-static const uint16_t Ende_der_quelle = 100;
 static const uint16_t Platte_voll = 101;
 
 static bool Name_zu_lang(Text name)
@@ -40,10 +38,9 @@ static void Oeffnen(Datei &f, Text name, uint16_t ax, bool schreibend)
     f.gut = true;
     f.handle = r.ax;
     f.name = name.Zeichen;
-    f.puffer = schreibend ? Schreibpuffer : Lesepuffer;
+    f.puffer = Schreibpuffer;
     f.anfang = f.ende = 0;
     f.stelle = 0;
-    f.laenge = 0;
 }
 
 void Dat_oeffnen_lesen(Datei &f, Text name)
@@ -134,51 +131,15 @@ void Dat_setzen(Datei &f, T_bytes stelle)
     Zeiger(f, 0, stelle, f.stelle);
 }
 
-static void Nachfuellen(Datei &f)
+T_laenge Dat_einlesen(Datei &f, T_byte *ziel, T_laenge n)
 {
-    f.anfang = f.ende = 0;
-    Register r = {0x3F00, f.handle, Puffergroesse, Offset(f.puffer), 0, 0};   // AH=3Fh: read
-    if (!Int<0x21>(r))
-        return Fehler_dos(r.ax);
-    f.ende = r.ax;
-    f.stelle += r.ax;
-}
-
-const T_byte *Dat_lesefenster(Datei &f, T_laenge &n)
-{
-    if (f.anfang == f.ende)
-        Nachfuellen(f);
-    n = f.ende - f.anfang;
-    return f.puffer + f.anfang;
-}
-
-void Dat_gelesen(Datei &f, T_laenge n)
-{
-    f.anfang += n;
-}
-
-// DOS is asked for the length only once the position reaches the length it
-// reported last: a DOS request costs more than a whole buffer of samples, and
-// nobody else writes to the source meanwhile (it is never the target).
-bool Dat_ende(Datei &f)
-{
-    if (f.anfang < f.ende || f.stelle < f.laenge)
-        return false;
-    if (!Laenge(f, f.laenge))
-        return true;
-    return f.stelle >= f.laenge;
-}
-
-T_byte Dat_lies(Datei &f)
-{
-    T_laenge n;
-    const T_byte *b = Dat_lesefenster(f, n);
-    if (n == 0) {
-        Fehler_nummer(Ende_der_quelle);
+    Register r = {0x3F00, f.handle, n, Offset(ziel), 0, 0};   // AH=3Fh: read
+    if (!Int<0x21>(r)) {
+        Fehler_dos(r.ax);
         return 0;
     }
-    f.anfang += 1;
-    return *b;
+    f.stelle += r.ax;
+    return r.ax;
 }
 
 T_byte *Dat_schreibfenster(Datei &f, T_laenge &n)

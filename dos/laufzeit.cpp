@@ -132,9 +132,11 @@ void Fehler_dos(uint16_t code)
 
 void Fehler_setzen(Fehlerart art, Text)
 {
-    // A 32-bit size always fits the header's sizes, so only the same file remains.
+    // A 32-bit size always fits the header's sizes.
     if (art == Fehler_selbe_datei)
         Fehler_nummer(5);
+    if (art == Fehler_quelle_zu_ende)
+        Fehler_nummer(100);
 }
 
 __attribute__((noinline)) void Pruefen()

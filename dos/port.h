@@ -13,9 +13,6 @@ typedef int32_t T_zahl;     // a converted argument; Bitrate keeps its low 16 bi
 typedef int32_t T_gross;    // the widest number the screen shows
 typedef uint16_t T_laenge;  // everything in memory lies in one 64 KiB segment
 
-// The swap loops get no processor-specific clones: there is one processor.
-#define KELVO_SCHNELL
-
 struct Datei {
     bool offen;             // zero-initialised, so every file starts closed
     bool schreibend;
@@ -24,8 +21,7 @@ struct Datei {
     const char *name;       // zero-terminated, as the command line gave it
     T_byte *puffer;
     T_laenge anfang, ende;  // unread bytes (reading) or unwritten bytes (writing)
-    int32_t stelle;         // DOS's file position, behind what was read into the buffer
-    int32_t laenge;         // the length DOS reported last
+    int32_t stelle;         // DOS's file position
 };
 
 #endif

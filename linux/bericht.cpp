@@ -51,7 +51,8 @@ bool Fehler_offen()
 
 void Fehler_setzen(Fehlerart art, Text name)
 {
-    Fehler_datei(art == Fehler_selbe_datei ? Nr_selbe_datei : Nr_kopf_zu_gross, name.Zeichen);
+    static const int nummer[] = {Nr_selbe_datei, Nr_kopf_zu_gross, Nr_lesen_ueber_ende};
+    Fehler_datei(nummer[art], name.Zeichen);
 }
 
 static void Melden()

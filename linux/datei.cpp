@@ -1,6 +1,5 @@
-// POSIX files behind the converter: mapped windows or a read-ahead buffer for
-// the source, a write buffer for the target, and errno turned into the
-// program's numbers.
+// POSIX files behind the converter: plain reads of the source straight into
+// the target's write buffer, and errno turned into the program's numbers.
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,9 +9,9 @@
 #include "linux.h"
 
 // A multiple of 12, so that whole 2- and 3-byte samples fill it exactly; 384 KiB
-// was the fastest size measured.
+// was the fastest size measured. The header and the samples share it: the
+// target is written through one file variable at a time.
 static const T_laenge Puffergroesse = 12 * 32768;
-static T_byte Lesepuffer[Puffergroesse];
 static T_byte Schreibpuffer[Puffergroesse];
 
 static void Einrichten(Datei &f, Text name, int fd, bool schreibend)
@@ -20,14 +19,12 @@ static void Einrichten(Datei &f, Text name, int fd, bool schreibend)
     f.offen = true;
     f.fd = fd;
     f.name = name.Zeichen;
-    f.puffer = schreibend ? Schreibpuffer : Lesepuffer;
+    f.puffer = schreibend ? Schreibpuffer : nullptr;
     f.anfang = f.ende = 0;
-    f.groesse = Puffergroesse;
+    f.groesse = schreibend ? Puffergroesse : 0;
     f.schreibend = schreibend;
     f.nur_lesen = false;
     f.strom = false;
-    f.abbild = false;
-    f.gelesen = 0;
 }
 
 static bool Art(int fd, mode_t art)
@@ -48,7 +45,6 @@ void Dat_oeffnen_lesen(Datei &f, Text name)
     }
     Einrichten(f, name, fd, false);
     f.strom = !Art(fd, S_IFREG);
-    f.abbild = !f.strom;
 }
 
 void Dat_erzeugen(Datei &f, Text name)
@@ -101,72 +97,22 @@ void Dat_setzen(Datei &f, T_bytes stelle)
         Fehler_datei(Nr_positionieren, f.name);
 }
 
-// Past the mapped part (a file that grew, or one whose size reads 0 while it
-// has bytes) the source is read on from the same place.
-static void Abbild_verlassen(Datei &f)
+// A source that is no file (a pipe, a device) is waited for with the stops and
+// redraws taken up meanwhile; a regular file answers at once.
+T_laenge Dat_einlesen(Datei &f, T_byte *ziel, T_laenge n)
 {
-    Abbild_beenden(f);
-    f.puffer = Lesepuffer;
-    if (lseek(f.fd, (off_t)f.gelesen, SEEK_SET) < 0)
-        Fehler_datei(Nr_lesefehler, f.name);
-}
-
-static void Nachfuellen(Datei &f)
-{
-    if (f.abbild && Abbild_weiter(f))
-        return;
-    if (f.abbild)
-        Abbild_verlassen(f);
-    f.anfang = f.ende = 0;
-    if (Fehler_offen())
-        return;
     if (f.strom)
         Warten_lesbar(f.fd);
     for (;;) {
-        ssize_t n = read(f.fd, f.puffer, f.groesse);
-        if (n >= 0) {
-            f.ende = (T_laenge)n;
-            return;
+        ssize_t k = read(f.fd, ziel, n);
+        if (k >= 0)
+            return (T_laenge)k;
+        if (errno != EINTR) {
+            Fehler_datei(Nr_lesefehler, f.name);
+            return 0;
         }
-        if (errno != EINTR)
-            return Fehler_datei(Nr_lesefehler, f.name);
         Unterbrechung_pruefen();
     }
-}
-
-const T_byte *Dat_lesefenster(Datei &f, T_laenge &n)
-{
-    if (f.anfang == f.ende)
-        Nachfuellen(f);
-    n = f.ende - f.anfang;
-    return f.puffer + f.anfang;
-}
-
-void Dat_gelesen(Datei &f, T_laenge n)
-{
-    f.anfang += n;
-    if (Abbild_geschrumpft())
-        Fehler_datei(Nr_lesefehler, f.name);
-}
-
-bool Dat_ende(Datei &f)
-{
-    T_laenge n;
-    Dat_lesefenster(f, n);
-    return n == 0;
-}
-
-T_byte Dat_lies(Datei &f)
-{
-    T_laenge n;
-    const T_byte *b = Dat_lesefenster(f, n);
-    if (n == 0) {
-        if (!Fehler_offen())
-            Fehler_datei(Nr_lesen_ueber_ende, f.name);
-        return 0;
-    }
-    f.anfang += 1;
-    return *b;
 }
 
 static int Schreibfehler(int fehler)

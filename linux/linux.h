@@ -27,10 +27,6 @@ void Argumente_setzen(int anzahl, char **werte);
 
 void Dateien_freigeben();     // write out and close every open file, whatever fails
 
-bool Abbild_weiter(Datei &f); // map the next window of a regular source; false at its end
-void Abbild_beenden(Datei &f);
-bool Abbild_geschrumpft();    // the source was cut short under a window
-
 // Console side: everything after the console has started.
 void Kon_beenden();           // bring the screen up to date, then normal terminal mode
 void Unterbrechung_pruefen(); // a blocked read or write returned early: stop or redraw

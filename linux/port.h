@@ -14,10 +14,6 @@ typedef uint64_t T_zahl;    // a converted argument before it is cut to its vari
 typedef int64_t T_gross;    // the widest number the console writes
 typedef size_t T_laenge;
 
-// The sample loops are built once per instruction set and the best one for
-// the processor is picked at start-up.
-#define KELVO_SCHNELL __attribute__((target_clones("avx2", "ssse3", "default")))
-
 struct Datei {
     bool offen;             // zero-initialised, so every file starts closed
     int fd;
@@ -28,8 +24,6 @@ struct Datei {
     bool schreibend;
     bool nur_lesen;         // a target that could be opened again for reading only
     bool strom;             // a pipe or device, whose reads may wait for data
-    bool abbild;            // a regular source, read through mapped windows while it has them
-    T_bytes gelesen;        // bytes of the source mapped so far
 };
 
 #endif

@@ -1,5 +1,6 @@
-// Reading the source through the Linux file layer: mapped windows, a file that
-// grows or is cut short meanwhile, and files whose size reads 0.
+// Reading the source through the Linux file layer: reads of any size deliver
+// every byte in order, also of a file that grows meanwhile, of one whose size
+// reads 0, and of one cut short by someone else during the run.
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -34,41 +35,62 @@ void Schreiben(const std::string &pfad, const std::vector<T_byte> &b, int flags 
     close(fd);
 }
 
-// Everything the source delivers until its end, taking what each window holds.
-std::vector<T_byte> Alles(Datei &f, size_t nach_erstem_fenster_anhaengen = 0, const std::string &pfad = "")
-{
-    std::vector<T_byte> gelesen;
-    bool erstes = true;
-    while (!Dat_ende(f)) {
-        T_laenge n;
-        const T_byte *b = Dat_lesefenster(f, n);
-        gelesen.insert(gelesen.end(), b, b + n);
-        Dat_gelesen(f, n);
-        if (erstes && nach_erstem_fenster_anhaengen > 0)
-            Schreiben(pfad, Muster(nach_erstem_fenster_anhaengen), O_APPEND);
-        erstes = false;
-    }
-    return gelesen;
-}
-
 Text Name(const std::string &s)
 {
     return Text{s.c_str(), s.size()};
 }
 
-TEST(Quelle, SeveralWindowsDeliverEveryByteInOrder)
+// Everything the source delivers, read `stueck` bytes at a time; after the
+// first read `danach` runs (to grow or cut the file).
+std::vector<T_byte> Alles(Datei &f, T_laenge stueck, void (*danach)(const std::string &) = nullptr,
+                          const std::string &pfad = "")
+{
+    std::vector<T_byte> gelesen;
+    std::vector<T_byte> puffer(stueck);
+    for (bool erstes = true;; erstes = false) {
+        T_laenge n = Dat_einlesen(f, puffer.data(), stueck);
+        if (n == 0)
+            break;
+        gelesen.insert(gelesen.end(), puffer.begin(), puffer.begin() + (long)n);
+        if (erstes && danach != nullptr)
+            danach(pfad);
+    }
+    return gelesen;
+}
+
+struct Stueck {
+    const char *name;
+    size_t laenge;
+    T_laenge stueck;
+};
+
+void PrintTo(const Stueck &c, std::ostream *os) { *os << c.name; }
+
+class Lesen : public ::testing::TestWithParam<Stueck> {};
+
+TEST_P(Lesen, EveryByteInOrder)
 {
     std::string pfad = Scratch("gross");
-    std::vector<T_byte> inhalt = Muster((5u << 20) + 7);
+    std::vector<T_byte> inhalt = Muster(GetParam().laenge);
     Schreiben(pfad, inhalt);
     Datei f = {};
     Dat_oeffnen_lesen(f, Name(pfad));
     ASSERT_FALSE(Fehler_offen());
-    EXPECT_EQ(Alles(f), inhalt);
+    EXPECT_EQ(Alles(f, GetParam().stueck), inhalt);
     EXPECT_FALSE(Fehler_offen());
     Dat_schliessen(f);
     unlink(pfad.c_str());
 }
+
+const Stueck Stuecke[] = {
+    {"Empty", 0, 4096},
+    {"OneByte", 1, 4096},
+    {"SeveralBuffers", (5u << 20) + 7, 393216},
+    {"OddPieces", 100003, 7},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Lesen, ::testing::ValuesIn(Stuecke),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Quelle, BytesAppendedDuringTheRunAreReadToo)
 {
@@ -77,11 +99,27 @@ TEST(Quelle, BytesAppendedDuringTheRunAreReadToo)
     Schreiben(pfad, inhalt);
     Datei f = {};
     Dat_oeffnen_lesen(f, Name(pfad));
-    std::vector<T_byte> gelesen = Alles(f, 4096, pfad);
+    std::vector<T_byte> gelesen = Alles(f, 1u << 20, [](const std::string &p) { Schreiben(p, Muster(4096), O_APPEND); }, pfad);
     std::vector<T_byte> erwartet = inhalt;
     std::vector<T_byte> dazu = Muster(4096);
     erwartet.insert(erwartet.end(), dazu.begin(), dazu.end());
     EXPECT_EQ(gelesen, erwartet);
+    EXPECT_FALSE(Fehler_offen());
+    Dat_schliessen(f);
+    unlink(pfad.c_str());
+}
+
+// Only bytes that were really in the file come back: nothing stands in for
+// the part that vanished.
+TEST(Quelle, CutShortDuringTheRunDeliversOnlyWhatWasThere)
+{
+    std::string pfad = Scratch("schrumpft");
+    std::vector<T_byte> inhalt = Muster(1u << 20);
+    Schreiben(pfad, inhalt);
+    Datei f = {};
+    Dat_oeffnen_lesen(f, Name(pfad));
+    std::vector<T_byte> gelesen = Alles(f, 65536, [](const std::string &p) { ASSERT_EQ(truncate(p.c_str(), 100000), 0); }, pfad);
+    EXPECT_EQ(gelesen, std::vector<T_byte>(inhalt.begin(), inhalt.begin() + 100000));
     EXPECT_FALSE(Fehler_offen());
     Dat_schliessen(f);
     unlink(pfad.c_str());
@@ -92,36 +130,10 @@ TEST(Quelle, AFileWhoseSizeReadsZeroIsReadToItsEnd)
     Datei f = {};
     Dat_oeffnen_lesen(f, Name("/proc/self/status"));
     EXPECT_EQ(Dat_groesse(f), 0);
-    std::vector<T_byte> gelesen = Alles(f);
+    std::vector<T_byte> gelesen = Alles(f, 100);
     EXPECT_NE(std::string(gelesen.begin(), gelesen.end()).find("Name:"), std::string::npos);
     EXPECT_FALSE(Fehler_offen());
     Dat_schliessen(f);
-}
-
-// Cutting the source short under a mapped window must end in a read failure,
-// not in a crash of the program.
-TEST(Quelle, CutShortWhileMappedIsAReadFailure)
-{
-    std::string pfad = Scratch("schrumpft");
-    Schreiben(pfad, Muster(1u << 20));
-    EXPECT_EXIT(
-        {
-            Programm_setzen("kelvo");
-            Datei f = {};
-            Dat_oeffnen_lesen(f, Name(pfad));
-            T_laenge n;
-            const T_byte *b = Dat_lesefenster(f, n);
-            if (truncate(pfad.c_str(), 4096) != 0)
-                exit(90);
-            unsigned summe = 0;
-            for (T_laenge k = 0; k < n; ++k)
-                summe += b[k];
-            Dat_gelesen(f, n);
-            Pruefen();
-            exit(summe == 12345 ? 91 : 92);
-        },
-        testing::ExitedWithCode(464 % 256), "error when reading from file `.*schrumpft' \\(error #464\\)");
-    unlink(pfad.c_str());
 }
 
 }  // namespace
