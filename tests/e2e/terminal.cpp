@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <string.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -105,6 +106,7 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
     std::vector<std::string> env{"PATH=/usr/bin:/bin", "LC_ALL=C"};
     if (!options.term.empty())
         env.push_back("TERM=" + options.term);
+    env.insert(env.end(), options.env.begin(), options.env.end());
 
     std::vector<char *> cargv, cenv;
     for (auto &a : argv)
@@ -129,6 +131,13 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
         sigset_t none;
         sigemptyset(&none);
         sigprocmask(SIG_SETMASK, &none, nullptr);
+        ::signal(SIGXFSZ, SIG_DFL);
+        if (options.file_limit >= 0) {
+            rlimit limit{rlim_t(options.file_limit), rlim_t(options.file_limit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
+        for (int fd : options.closed)
+            close(fd);
         execve(program.c_str(), cargv.data(), cenv.data());
         _exit(127);
     }

@@ -26,6 +26,9 @@ public:
         std::string dir;                // working directory of the child
         std::string argv0;              // the invocation name; the program path when empty
         int rows = 25, columns = 80;
+        std::vector<std::string> env;   // added to the child's environment
+        std::vector<int> closed;        // descriptors the child closes before exec
+        long long file_limit = -1;      // RLIMIT_FSIZE in bytes; -1 leaves it alone
     };
 
     explicit Terminal(const Options &options);
