@@ -1,12 +1,29 @@
 // The command line as the system passed it, and the ends of a run.
+#include <errno.h>
+#include <fcntl.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 #include "kelvo.h"
 #include "linux.h"
 
 static int Anzahl;
 static char **Werte;
+
+// A closed standard descriptor would go to the next file opened, and the
+// console or the failure report would then write into the target.
+static void Standardkanaele_belegen()
+{
+    for (int fd = 0; fd <= 2; ++fd)
+        if (fcntl(fd, F_GETFD) < 0 && errno == EBADF && open("/dev/null", O_RDWR) < 0)
+            return;
+}
+
+void Prozess_vorbereiten()
+{
+    Standardkanaele_belegen();
+}
 
 void Argumente_setzen(int anzahl, char **werte)
 {

@@ -20,6 +20,7 @@ enum {
     Nr_kopf_zu_gross = 471
 };
 
+void Prozess_vorbereiten();   // before anything else: the standard descriptors and signals
 void Fehler_datei(int nummer, const char *name);  // leave a failure pending
 bool Fehler_offen();
 void Programm_setzen(const char *name);

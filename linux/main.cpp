@@ -3,6 +3,7 @@
 
 int main(int argc, char **argv)
 {
+    Prozess_vorbereiten();
     Argumente_setzen(argc, argv);
     Hauptteil();
     Lauf_beenden();
