@@ -19,6 +19,7 @@ static const Meldung Meldungen[] = {
     {Nr_verzeichnis, "cannot open directory `%s'"},
     {Nr_positionieren, "`SeekUpdate' seek failed on %s"},
     {Nr_platte_voll, "`Put' failed on %s - nothing written"},
+    {Nr_teilsatz, "`Put' failed on %s - partial record written"},
     {Nr_lesen_oeffnen, "%s cannot be opened for reading"},
     {Nr_schreiben_oeffnen, "%s cannot be opened for writing"},
     {Nr_stat, "cannot stat %s"},

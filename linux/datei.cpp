@@ -25,6 +25,7 @@ static void Einrichten(Datei &f, Text name, int fd, bool schreibend)
     f.schreibend = schreibend;
     f.nur_lesen = false;
     f.strom = false;
+    f.stelle = f.muster_ab = 0;
 }
 
 static bool Art(int fd, mode_t art)
@@ -94,7 +95,8 @@ T_bytes Dat_groesse(Datei &f)
 void Dat_setzen(Datei &f, T_bytes stelle)
 {
     if (lseek(f.fd, (off_t)stelle, SEEK_SET) < 0)
-        Fehler_datei(Nr_positionieren, f.name);
+        return Fehler_datei(Nr_positionieren, f.name);
+    f.stelle = f.muster_ab = stelle;
 }
 
 // A source that is no file (a pipe, a device) is waited for with the stops and
@@ -120,6 +122,28 @@ static int Schreibfehler(int fehler)
     return fehler == ENOSPC || fehler == EDQUOT ? Nr_platte_voll : Nr_schreibfehler;
 }
 
+// A write cut short inside a sample (a file-size limit, a full disk) leaves
+// the target ending on the last whole sample, as every other failure does.
+static void Ganze_muster(Datei &f)
+{
+    T_bytes breite = (T_bytes)(Bitrate / 8);
+    T_bytes rest = (f.stelle - f.muster_ab) % breite;
+    if (rest != 0 && ftruncate(f.fd, (off_t)(f.stelle - rest)) == 0)
+        f.stelle -= rest;
+}
+
+// The header goes through F_wav as one record; any part of it written makes
+// the failure a partly written record.
+static void Schreiben_gescheitert(Datei &f, int fehler)
+{
+    int nummer = Schreibfehler(fehler);
+    if (&f == &F_wav && f.stelle > 0)
+        nummer = Nr_teilsatz;
+    if (&f == &F_out)
+        Ganze_muster(f);
+    Fehler_datei(nummer, f.name);
+}
+
 // Bytes that the device refused are dropped with the failure, so that writing
 // out the files at the end of the run does not meet the same failure again.
 static void Ausschreiben(Datei &f)
@@ -128,12 +152,13 @@ static void Ausschreiben(Datei &f)
         ssize_t n = write(f.fd, f.puffer + f.anfang, f.ende - f.anfang);
         if (n > 0) {
             f.anfang += (T_laenge)n;
+            f.stelle += n;
         } else if (n < 0 && errno == EINTR) {
             Unterbrechung_pruefen();
         } else {
             int fehler = n < 0 ? errno : ENOSPC;
             f.anfang = f.ende = 0;
-            return Fehler_datei(Schreibfehler(fehler), f.name);
+            return Schreiben_gescheitert(f, fehler);
         }
     }
     f.anfang = f.ende = 0;

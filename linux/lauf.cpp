@@ -1,6 +1,7 @@
 // The command line as the system passed it, and the ends of a run.
 #include <errno.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -23,6 +24,9 @@ static void Standardkanaele_belegen()
 void Prozess_vorbereiten()
 {
     Standardkanaele_belegen();
+    // A file-size limit then fails the write with EFBIG, reported as any
+    // write failure, instead of ending the program unreported.
+    signal(SIGXFSZ, SIG_IGN);
 }
 
 void Argumente_setzen(int anzahl, char **werte)

@@ -9,6 +9,7 @@ enum {
     Nr_verzeichnis = 401,
     Nr_positionieren = 431,
     Nr_platte_voll = 434,
+    Nr_teilsatz = 435,
     Nr_lesen_oeffnen = 442,
     Nr_schreiben_oeffnen = 443,
     Nr_stat = 446,
