@@ -5,6 +5,8 @@
 // with the number of its kind.
 #include <errno.h>
 
+#include <regex>
+#include <set>
 
 #include "expected.h"
 #include "files.h"
@@ -27,6 +29,101 @@ std::string converted(const std::string &source, const std::string &action, int 
         out = wave_header(uint32_t(source.size()), 44100, uint16_t(width)) + out;
     return out;
 }
+
+// The number in a failure report, 0 for none.
+int reported_number(const std::string &err)
+{
+    std::smatch m;
+    if (!std::regex_match(err, m, std::regex(Program + R"(: .* \(error #(\d+)\)\n)")))
+        return 0;
+    return std::stoi(m[1]);
+}
+
+// A failure at each call of one kind on the program's files in turn, until a
+// run meets no such call any more. Every run either succeeds with the whole
+// target or reports a number of the fault's kind and keeps a prefix of the
+// target that ends on a whole sample.
+struct Injected {
+    const char *name;
+    const char *call;
+    int error;
+    int short_write;  // > 0: the failing write writes this many bytes first
+    std::set<int> numbers;
+};
+
+void PrintTo(const Injected &c, std::ostream *os) { *os << c.name; }
+
+class FaultAtEachCall : public ::testing::TestWithParam<Injected> {};
+
+TEST_P(FaultAtEachCall, ReportedAndTargetWhole)
+{
+    const Injected &f = GetParam();
+    // Three writes' worth through the target's buffer, whole samples of both widths.
+    const std::string source = pattern(840000, 14);
+    struct Run {
+        std::string action;
+        int width;
+    };
+    for (Run run : {Run{"2sd", 16}, Run{"2wav", 24}}) {
+        const std::string expected = converted(source, run.action, run.width);
+        const size_t header = run.action == "2wav" ? 44 : 0;
+        bool fired = true;
+        for (int nth = 1; fired && nth < 40; ++nth) {
+            SCOPED_TRACE(run.action + " fault at " + f.call + " call " + std::to_string(nth));
+            Scratch s;
+            write_file(s.path("in"), source);
+            Terminal::Options o{{"in", "out", run.action, std::to_string(run.width), "44100"},
+                                "vt100", s.dir()};
+            o.env = {Shim, "KELVO_FAULT_FILES=in:out", std::string("KELVO_FAULT_CALL=") + f.call,
+                     env("KELVO_FAULT_NTH", nth), env("KELVO_FAULT_ERRNO", f.error),
+                     "KELVO_FAULT_FIRED=" + s.path("fired")};
+            if (f.short_write > 0)
+                o.env.push_back(env("KELVO_FAULT_SHORT", f.short_write));
+            Outcome r = run_kelvo(o);
+            fired = exists(s.path("fired"));
+            const std::string got = exists(s.path("out")) ? read_file(s.path("out")) : "";
+
+            if (r.status == 0 || !fired) {
+                EXPECT_EQ(r.status, 0);
+                EXPECT_EQ(r.err, "");
+                EXPECT_TRUE(got == expected) << "target of " << got.size() << " bytes, not "
+                                             << expected.size();
+                continue;
+            }
+            int number = reported_number(r.err);
+            EXPECT_EQ(f.numbers.count(number), 1u) << r.err;
+            EXPECT_EQ(r.status, number % 256);
+            EXPECT_TRUE(expected.compare(0, got.size(), got) == 0) << "target differs";
+            if (got.size() >= header) {
+                EXPECT_EQ((got.size() - header) % size_t(run.width / 8), 0u)
+                    << "target of " << got.size() << " bytes ends inside a sample";
+            } else if (!got.empty()) {
+                EXPECT_EQ(number, 435) << "a part of the header without saying so";
+            }
+        }
+        EXPECT_FALSE(fired) << "still meeting calls at the 40th";
+    }
+}
+
+const Injected Injected_cases[] = {
+    // A 2wav target that cannot be opened again for writing is opened for reading.
+    {"OpenRefused", "open", EACCES, 0, {442, 443, 450}},
+    {"StatFails", "fstat", EIO, 0, {446}},
+    {"SeekFails", "lseek", ESPIPE, 0, {431}},
+    {"ReadFails", "read", EIO, 0, {464}},
+    {"DiskFull", "write", ENOSPC, 0, {434}},
+    {"QuotaExceeded", "write", EDQUOT, 0, {434}},
+    {"WriteIoError", "write", EIO, 0, {466}},
+    {"FileTooLarge", "write", EFBIG, 0, {466}},
+    // 23 bytes: inside the header, and inside a sample of either width.
+    {"ShortWriteThenDiskFull", "write", ENOSPC, 23, {434, 435}},
+    {"ShortWriteThenIoError", "write", EIO, 23, {466, 435}},
+    {"CloseIoError", "close", EIO, 0, {466}},
+    {"CloseDiskFull", "close", ENOSPC, 0, {434}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, FaultAtEachCall, ::testing::ValuesIn(Injected_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A file-size limit is a write failure like any other, not a full disk and
 // not the end of the program: reported, and the target cut back to its last
@@ -115,6 +212,63 @@ const Partial Partial_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, PartialHeader, ::testing::ValuesIn(Partial_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Someone else cuts the source short while the program reads it: the target
+// holds what was read up to the cut, never bytes that were not there. A cut
+// inside a sample is a read past the end; one on a sample boundary just ends
+// the run early.
+struct Cut {
+    const char *name;
+    std::string action;
+    int width;
+    size_t length;  // the source's length after the cut
+};
+
+void PrintTo(const Cut &c, std::ostream *os) { *os << c.name; }
+
+class SourceCutShort : public ::testing::TestWithParam<Cut> {};
+
+TEST_P(SourceCutShort, TargetHoldsWhatWasThere)
+{
+    const Cut &c = GetParam();
+    Scratch s;
+    const std::string source = pattern(4 << 20, 17);
+    write_file(s.path("in"), source);
+    Terminal::Options o{{"in", "out", c.action, std::to_string(c.width), "44100"}, "vt100",
+                        s.dir()};
+    // Cut before the program's second read, when the first has brought less than the cut.
+    o.env = {Shim, "KELVO_FAULT_FILES=in", "KELVO_FAULT_CUT=2:" + std::to_string(c.length),
+             "KELVO_FAULT_FIRED=" + s.path("fired")};
+    Outcome r = run_kelvo(o);
+    ASSERT_TRUE(exists(s.path("fired")));
+
+    std::string expected = reversed(source.substr(0, c.length), c.width);
+    if (c.action == "2wav")
+        expected = wave_header(uint32_t(source.size()), 44100, uint16_t(c.width)) + expected;
+    EXPECT_TRUE(read_file(s.path("out")) == expected)
+        << "target of " << size_of(s.path("out")) << " bytes, expected " << expected.size();
+    if (c.length % size_t(c.width / 8) != 0) {
+        EXPECT_EQ(r.err, report("attempt to read past end of file `in'", 454));
+        EXPECT_EQ(r.status, 198);
+    } else {
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_NE(std::find(r.screen.begin(), r.screen.end(),
+                            std::to_string(c.length) + " byte"),
+                  r.screen.end());
+    }
+}
+
+const Cut Cut_cases[] = {
+    {"InsideSample16", "2sd", 16, 3000001},
+    {"OnSampleBoundary16", "2sd", 16, 3000000},
+    {"InsideSample24", "2sd", 24, 3000001},
+    {"OnSampleBoundary24", "2sd", 24, 3000000},
+    {"InsideSample24Wav", "2wav", 24, 3000002},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, SourceCutShort, ::testing::ValuesIn(Cut_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Closed standard descriptors: the files the program opens must not take
