@@ -83,8 +83,12 @@ static void Farben_einrichten()
 static void Starten()
 {
     Gestartet = true;
-    // Installed before ncurses starts, so that ncurses leaves SIGWINCH to us.
+    // Installed before ncurses starts, so that ncurses leaves these to us; a
+    // stop while it starts is taken up by the first console operation.
     Fangen(SIGWINCH, Bei_groesse);
+    Fangen(SIGINT, Bei_stopp);
+    Fangen(SIGTERM, Bei_stopp);
+    Fangen(SIGHUP, Bei_stopp);
     if (newterm(nullptr, stdout, stdin) == nullptr) {
         fputs("could not init curses", stderr);
         exit(1);
@@ -101,9 +105,6 @@ static void Starten()
     clear();
     Aktiv = true;
     Fangen(SIGALRM, Bei_uhr);
-    Fangen(SIGINT, Bei_stopp);
-    Fangen(SIGTERM, Bei_stopp);
-    Fangen(SIGHUP, Bei_stopp);
 }
 
 static void Nachtragen()

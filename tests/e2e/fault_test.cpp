@@ -4,6 +4,8 @@
 // the header (for 2wav) and whole converted samples, and a failure is reported
 // with the number of its kind.
 #include <errno.h>
+#include <signal.h>
+#include <string.h>
 
 #include <regex>
 #include <set>
@@ -310,5 +312,25 @@ const Closed Closed_cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, StandardDescriptorsClosed, ::testing::ValuesIn(Closed_cases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A stop that comes while the console starts, before the program could have
+// set up anything else: the same stop as later on, with the terminal restored.
+TEST(StopWhileConsoleStarts, EndsAsAnyStop)
+{
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(sig));
+        Scratch s;
+        write_file(s.path("in"), pattern(1000, 19));
+        Terminal::Options o{{"in", "out", "2wav", "16", "44100"}, "xterm", s.dir()};
+        o.env = {Shim, env("KELVO_FAULT_SIGNAL", sig)};
+        Outcome r = run_kelvo(o);
+
+        EXPECT_EQ(r.status, 255);
+        EXPECT_EQ(r.err, "");
+        ASSERT_FALSE(r.alternate.empty()) << "the full-screen page was not left";
+        EXPECT_EQ(r.alternate[0], sig == SIGINT ? "^C" : "");
+        EXPECT_FALSE(exists(s.path("out")));
+    }
+}
 
 }  // namespace
