@@ -34,10 +34,34 @@ static bool Art(int fd, mode_t art)
     return fstat(fd, &st) == 0 && (st.st_mode & S_IFMT) == art;
 }
 
+static bool Fifo(const char *name)
+{
+    struct stat st;
+    return stat(name, &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+// A FIFO's open waits for the other end, and a blocking open would end early
+// at the console's redraw timer; so the open does not block and the wait takes
+// up stops and redraws. A reader is waited for until a writer has written or
+// gone again; a writer's open is tried again after each pause.
+static int Oeffnen(const char *name, int flags)
+{
+    int fd;
+    while ((fd = open(name, flags | O_NONBLOCK | O_CLOEXEC, 0666)) < 0) {
+        if (errno != ENXIO || (flags & O_ACCMODE) != O_WRONLY || !Fifo(name))
+            return -1;
+        Warten(-1);
+    }
+    if ((flags & O_ACCMODE) == O_RDONLY && Art(fd, S_IFIFO))
+        Warten(fd);
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 void Dat_oeffnen_lesen(Datei &f, Text name)
 {
     // Only ever read: a read-only file or medium converts as well as any other.
-    int fd = open(name.Zeichen, O_RDONLY | O_CLOEXEC);
+    int fd = Oeffnen(name.Zeichen, O_RDONLY);
     if (fd < 0)
         return Fehler_datei(errno == EISDIR ? Nr_verzeichnis : Nr_lesen_oeffnen, name.Zeichen);
     if (Art(fd, S_IFDIR)) {
@@ -50,7 +74,7 @@ void Dat_oeffnen_lesen(Datei &f, Text name)
 
 void Dat_erzeugen(Datei &f, Text name)
 {
-    int fd = open(name.Zeichen, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    int fd = Oeffnen(name.Zeichen, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0)
         return Fehler_datei(errno == EISDIR ? Nr_verzeichnis : Nr_schreiben_oeffnen, name.Zeichen);
     Einrichten(f, name, fd, true);
@@ -64,7 +88,8 @@ void Dat_oeffnen_anhaengen(Datei &f, Text name)
         return Fehler_datei(Nr_verzeichnis, name.Zeichen);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY)) {
         // Still opened, for reading; the first sample written then fails.
-        fd = open(name.Zeichen, O_RDONLY | O_CLOEXEC);
+        // Never read, so a FIFO need not wait for a writer.
+        fd = open(name.Zeichen, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         nur_lesen = true;
     }
     if (fd < 0)
@@ -104,7 +129,7 @@ void Dat_setzen(Datei &f, T_bytes stelle)
 T_laenge Dat_einlesen(Datei &f, T_byte *ziel, T_laenge n)
 {
     if (f.strom)
-        Warten_lesbar(f.fd);
+        Warten(f.fd);
     for (;;) {
         ssize_t k = read(f.fd, ziel, n);
         if (k >= 0)

@@ -242,10 +242,8 @@ void Unterbrechung_pruefen()
 
 // Waiting with the signals held back except inside ppoll: a stop or a redraw
 // that arrives just before the wait would otherwise wait for the next data.
-void Warten_lesbar(int fd)
+void Warten(int fd)
 {
-    if (!Aktiv)
-        return;
     sigset_t halten, vorher;
     sigemptyset(&halten);
     static const int signale[] = {SIGINT, SIGTERM, SIGHUP, SIGALRM, SIGWINCH};
@@ -253,13 +251,11 @@ void Warten_lesbar(int fd)
         sigaddset(&halten, s);
     sigprocmask(SIG_BLOCK, &halten, &vorher);
     for (;;) {
-        if (Stoppsignal != 0)
-            Stoppen();
-        if (Faellig)
-            Zeigen();
+        Unterbrechung_pruefen();
         struct pollfd p = {fd, POLLIN, 0};
-        int bereit = ppoll(&p, 1, nullptr, &vorher);
-        if (bereit > 0 || (bereit < 0 && errno != EINTR))
+        struct timespec pause = {0, 100000000};
+        int bereit = ppoll(&p, 1, fd < 0 ? &pause : nullptr, &vorher);
+        if (fd < 0 || bereit > 0 || (bereit < 0 && errno != EINTR))
             break;
     }
     sigprocmask(SIG_SETMASK, &vorher, nullptr);

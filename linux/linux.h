@@ -32,7 +32,9 @@ void Dateien_freigeben();     // write out and close every open file, whatever f
 // Console side: everything after the console has started.
 void Kon_beenden();           // bring the screen up to date, then normal terminal mode
 void Unterbrechung_pruefen(); // a blocked read or write returned early: stop or redraw
-void Warten_lesbar(int fd);   // until a source that is no file has data, taking up stops and redraws
+// Until fd has data or its writer is gone, taking up stops and redraws
+// meanwhile; for fd < 0 a pause of at most 0.1 s.
+void Warten(int fd);
 [[noreturn]] void Ende(int status);
 
 #endif

@@ -236,6 +236,87 @@ TEST(Resize, TakenUpAtNextConsoleOperation)
     EXPECT_TRUE(read_file(s.path("out")) == reversed(data, 16));
 }
 
+// A named pipe whose other end comes late: opening it waits as long as it
+// takes, with redraws, window-size changes and stops taken up meanwhile. The
+// start line reaches the terminal only with the first redraw, so once it is
+// there the program has been waiting through one.
+enum class Meanwhile { other_end, key, termination, hang_up, resize };
+
+struct Late {
+    const char *name;
+    bool pipe_is_source;  // else the pipe is the target
+    Meanwhile event;
+    int status;
+    std::vector<std::string> screen;
+    std::string message;  // of the failure report, with its number
+    int number;
+};
+
+void PrintTo(const Late &c, std::ostream *os) { *os << c.name; }
+
+class LateOtherEnd : public ::testing::TestWithParam<Late> {};
+
+TEST_P(LateOtherEnd, OpenWaits)
+{
+    const Late &c = GetParam();
+    Scratch s;
+    SlowSource fifo(s.path("pipe"));
+    const std::string data = pattern(6000, 5);
+    write_file(s.path("in"), data);
+    std::vector<std::string> args{"pipe", "out", "2sd", "16", "44100"};
+    if (!c.pipe_is_source)
+        args = {"in", "pipe", "2sd", "16", "44100"};
+    Terminal t({args, "vt100", s.dir()});
+    ASSERT_TRUE(t.wait_for(row_is(1, "start (16 / 44100)..."))) << t.err();
+    ASSERT_FALSE(t.exited()) << t.err();
+
+    int reader = -1;
+    if (c.event == Meanwhile::resize)
+        t.resize(3, 40);
+    if (c.event == Meanwhile::key)
+        t.send("\x03");
+    if (c.event == Meanwhile::termination || c.event == Meanwhile::hang_up)
+        t.signal(c.event == Meanwhile::termination ? SIGTERM : SIGHUP);
+    if (c.pipe_is_source && (c.event == Meanwhile::other_end || c.event == Meanwhile::resize)) {
+        ASSERT_TRUE(fifo.open_writer(t));
+        fifo.write_bytes(data);
+        fifo.close_writer();
+    }
+    if (!c.pipe_is_source && c.event == Meanwhile::other_end)
+        reader = open(s.path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
+    t.finish();
+    if (reader >= 0)
+        close(reader);
+
+    EXPECT_EQ(t.status(), c.status);
+    EXPECT_EQ(t.err(), c.number == 0 ? "" : report(c.message, c.number));
+    EXPECT_EQ(t.rows(), c.event == Meanwhile::resize ? c.screen : screen_of(c.screen));
+    if (c.pipe_is_source) {
+        if (c.status == 0)
+            EXPECT_TRUE(read_file(s.path("out")) == reversed(data, 16));
+        else
+            EXPECT_FALSE(exists(s.path("out")));
+    }
+}
+
+const std::string Start16 = "start (16 / 44100)...";
+
+const Late Late_cases[] = {
+    {"WriterComes", true, Meanwhile::other_end, 0, {Start16, "6000 byte", "ende"}, "", 0},
+    {"WindowMadeSmallerThenWriter", true, Meanwhile::resize, 0, {"6000 byte", "ende", ""}, "",
+     0},
+    {"InterruptKey", true, Meanwhile::key, 255, {Start16, "^C"}, "", 0},
+    {"Termination", true, Meanwhile::termination, 255, {Start16}, "", 0},
+    {"HangUp", true, Meanwhile::hang_up, 255, {Start16}, "", 0},
+    // A pipe cannot be positioned, once a reader has let the open through.
+    {"ReaderComesToTarget", false, Meanwhile::other_end, 175, {Start16},
+     "`SeekUpdate' seek failed on file `pipe'", 431},
+    {"TerminationWaitingForReader", false, Meanwhile::termination, 255, {Start16}, "", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, LateOtherEnd, ::testing::ValuesIn(Late_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // During a long conversion the progress on the screen keeps up with the
 // target: a change reaches the terminal within a redraw period, so once the
 // target has grown by a few percent the screen must have moved on too.
