@@ -42,7 +42,7 @@ function(dos_werkzeug_pruefen cxx ergebnis as_var ld_var)
   endif()
 endfunction()
 
-if(KELVO_DOS_CXX)
+if(NOT KELVO_DOS_CXX STREQUAL "")
   set(dos_kandidaten ${KELVO_DOS_CXX})
 else()
   set(dos_kandidaten)
