@@ -32,3 +32,10 @@ bench: deps all
 
 clean:
 	rm -rf $(BUILD)
+
+# make check-arm64, make check-s390x: cross build in build-arm64/ or build-s390x/,
+# its Linux tests under qemu-user. make check-clang: clang++ build in build-clang/.
+# Each installs what it needs.
+.PHONY: check-arm64 check-s390x check-clang
+check-arm64 check-s390x check-clang:
+	scripts/check-cross $(@:check-%=%)

@@ -29,7 +29,7 @@ static inline void Ablegen(T_byte *p, const T &b)
 }
 
 // Sixteen samples a round.
-SCHNELL void Drehen16(T_byte *p, T_laenge n)
+SCHNELL static void Runden16(T_byte *p, T_laenge n)
 {
     for (; n >= 16; n -= 16, p += 32) {
         Block32 b;
@@ -47,7 +47,7 @@ SCHNELL void Drehen16(T_byte *p, T_laenge n)
 
 // Sixteen samples, 48 bytes, a round: output byte i comes from byte
 // 3 * (i / 3) + 2 - i % 3, and the middle block draws on all three.
-SCHNELL void Drehen24(T_byte *p, T_laenge n)
+SCHNELL static void Runden24(T_byte *p, T_laenge n)
 {
     for (; n >= 16; n -= 16, p += 48) {
         Block16 a, b, c;
@@ -67,4 +67,16 @@ SCHNELL void Drehen24(T_byte *p, T_laenge n)
         p[0] = p[2];
         p[2] = t;
     }
+}
+
+// The clones stay inside this file: clang before version 16 names their
+// dispatcher NAME.ifunc, which callers in other files would not find.
+void Drehen16(T_byte *p, T_laenge n)
+{
+    Runden16(p, n);
+}
+
+void Drehen24(T_byte *p, T_laenge n)
+{
+    Runden24(p, n);
 }

@@ -1,26 +1,9 @@
 // A wave file from kelvo read back by sox, a decoder written elsewhere: its
 // samples must be the source's samples read as big-endian numbers.
-#include <stdio.h>
-
 #include "files.h"
 #include "terminal.h"
 
 namespace {
-
-std::string shell(const std::string &command)
-{
-    std::string out;
-    FILE *p = popen(command.c_str(), "r");
-    if (p == nullptr)
-        return out;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
-        out.append(buf, n);
-    int status = pclose(p);
-    EXPECT_EQ(status, 0) << command;
-    return out;
-}
 
 std::vector<int32_t> big_endian_samples(const std::string &bytes, int width)
 {

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include "emulator.h"
+
 namespace {
 
 const char Leave_alternate[] = "\033[?1049l";
@@ -102,11 +104,25 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
 
     std::string program = KELVO_PATH;
     std::vector<std::string> argv{options.argv0.empty() ? program : options.argv0};
+    if (Emulator[0] != nullptr) {
+        // A build for another processor runs under qemu-user, which passes the
+        // invocation name on with -0.
+        std::vector<std::string> through(Emulator, Emulator + sizeof Emulator / sizeof *Emulator - 1);
+        // A library to preload is the guest's: the host's loader would refuse it aloud.
+        for (auto &e : options.env)
+            if (e.rfind("LD_PRELOAD=", 0) == 0)
+                through.insert(through.end(), {"-E", e});
+        through.insert(through.end(), {"-0", argv[0], program});
+        argv = through;
+        program = argv[0];
+    }
     argv.insert(argv.end(), options.args.begin(), options.args.end());
     std::vector<std::string> env{"PATH=/usr/bin:/bin", "LC_ALL=C"};
     if (!options.term.empty())
         env.push_back("TERM=" + options.term);
-    env.insert(env.end(), options.env.begin(), options.env.end());
+    for (auto &e : options.env)
+        if (Emulator[0] == nullptr || e.rfind("LD_PRELOAD=", 0) != 0)
+            env.push_back(e);
 
     std::vector<char *> cargv, cenv;
     for (auto &a : argv)
