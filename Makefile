@@ -17,17 +17,19 @@ CONFIGURE = cmake -S . -B $(BUILD) --log-level=NOTICE -DCMAKE_INSTALL_PREFIX=$(P
 	-DKELVO_TESTS=OFF -DKELVO_BENCH=OFF
 COMPILE = cmake --build $(BUILD) -j$(JOBS)
 
+# deps-build, deps-test, ...: the Debian packages for one kind of work.
+DEPS := deps-build deps-demo deps-package deps-test deps-bench
+
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all check demo install uninstall package dos-zip bench clean \
-	deps-build deps-demo deps-package deps-test deps-bench
+.PHONY: all check demo install uninstall package dos-zip bench clean $(DEPS)
 
 all:
 	$(CONFIGURE)
 	$(COMPILE)
 
-deps-%:
-	scripts/install-deps $*
+$(DEPS):
+	scripts/install-deps $(@:deps-%=%)
 
 check: deps-test
 	$(CONFIGURE) -DKELVO_TESTS=ON
