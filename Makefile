@@ -46,7 +46,7 @@ install: all
 # Removes what the last make install put in place, as it listed it.
 uninstall:
 	@[ -f $(BUILD)/install_manifest.txt ] || { echo "$(BUILD)/install_manifest.txt: nothing installed from here"; exit 1; }
-	@while IFS= read -r f; do rm -f "$$f" && echo "removed $$f"; done < $(BUILD)/install_manifest.txt
+	@while IFS= read -r f || [ -n "$$f" ]; do rm -f "$$f" && echo "removed $$f"; done < $(BUILD)/install_manifest.txt
 	@sed -n 's|/[^/]*$$||p' $(BUILD)/install_manifest.txt | grep '/kelvo$$' | sort -u | xargs -r rmdir --ignore-fail-on-non-empty
 
 package: deps-package
