@@ -17,5 +17,4 @@ reverses the byte order inside every 16- or 24-bit sample of a raw source
 file and writes the samples either bare or behind a 44-byte RIFF/WAVE
 header. It talks German on a full-screen console with a live progress
 percentage.")
-set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 include(CPack)
