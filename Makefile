@@ -1,32 +1,65 @@
-# make: build build/kelvo and build/KELVO.EXE
-# make check: install what is missing, build, run every test
-# make demo: install what is missing, build, convert a generated sample
-# make install [PREFIX=/usr/local]: bin/kelvo and man1/kelvo.1
+# make: build build/kelvo and build/KELVO.EXE (g++, cmake, libncurses-dev)
+# make check: install what is missing, build with the tests, run every test
+# make demo: install what is missing, build, convert a generated sine
+# make install / make uninstall [PREFIX=/usr/local]
+# make package: build/kelvo_VERSION_ARCH.deb and build/kelvo-dos-VERSION.zip
+# make bench: install what is missing, run both benchmarks
+# On a machine without make or cmake, ./kelvo-make TARGET installs them first.
 
 PREFIX ?= /usr/local
 BUILD := build
+JOBS ?= 2
 
-.PHONY: all configure check demo install deps bench clean
+# cmake runs on every make: it takes a moment when nothing changed, and a
+# configure that failed before leaves nothing for a later make to trip over.
+# Tests and bench programs are off unless a target asks for them.
+CONFIGURE = cmake -S . -B $(BUILD) --log-level=NOTICE -DCMAKE_INSTALL_PREFIX=$(PREFIX) \
+	-DKELVO_TESTS=OFF -DKELVO_BENCH=OFF
+COMPILE = cmake --build $(BUILD) -j$(JOBS)
 
-all: configure
-	cmake --build $(BUILD) -j2
+# deps-build, deps-test, ...: the Debian packages for one kind of work.
+DEPS := deps-build deps-demo deps-package deps-test deps-bench
 
-configure:
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX)
+MAKEFLAGS += --no-print-directory
 
-deps:
-	scripts/install-deps
+.PHONY: all check demo install uninstall package dos-zip bench clean $(DEPS)
 
-check: deps all
+all:
+	$(CONFIGURE)
+	$(COMPILE)
+
+$(DEPS):
+	scripts/install-deps $(@:deps-%=%)
+
+check: deps-test
+	$(CONFIGURE) -DKELVO_TESTS=ON
+	$(COMPILE)
 	cd $(BUILD) && ctest --output-on-failure
 
-demo: deps all
+demo: deps-demo
+	$(MAKE) all
 	scripts/demo
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-bench: deps all
+# Removes what the last make install put in place, as it listed it.
+uninstall:
+	@[ -f $(BUILD)/install_manifest.txt ] || { echo "$(BUILD)/install_manifest.txt: nothing installed from here"; exit 1; }
+	@while IFS= read -r f || [ -n "$$f" ]; do rm -f "$$f" && echo "removed $$f"; done < $(BUILD)/install_manifest.txt
+	@sed -n 's|/[^/]*$$||p' $(BUILD)/install_manifest.txt | grep '/kelvo$$' | sort -u | xargs -r rmdir --ignore-fail-on-non-empty
+
+package: deps-package
+	$(CONFIGURE)
+	$(COMPILE) --target package dos-zip
+
+dos-zip:
+	$(CONFIGURE)
+	$(COMPILE) --target dos-zip
+
+bench: deps-bench
+	$(CONFIGURE) -DKELVO_BENCH=ON
+	$(COMPILE)
 	bench/run
 	bench/dos/run $(BUILD)
 

@@ -1,0 +1,141 @@
+#!/usr/bin/env python3
+"""What a user gets: the Debian package and the DOS zip, built and taken apart.
+
+Usage: package_test.py deb|zip --build DIR --source DIR --version VERSION"""
+import argparse
+import glob
+import gzip
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dos"))
+from dos_cases import USAGE, BAD_ACTION, BAD_WIDTH, BAD_RATE  # noqa: E402
+
+# Everything the package holds besides its directories, and the mode of each.
+DEB_FILES = {
+    "./usr/bin/kelvo": "-rwxr-xr-x",
+    "./usr/share/man/man1/kelvo.1.gz": "-rw-r--r--",
+    "./usr/share/doc/kelvo/README.md": "-rw-r--r--",
+    "./usr/share/doc/kelvo/copyright": "-rw-r--r--",
+    "./usr/share/bash-completion/completions/kelvo": "-rw-r--r--",
+}
+
+# Exit codes of KELVO.EXE that its manual's table must explain.
+DOS_CODES = [2, 3, 4, 5, 100, 101] + list(range(150, 163)) + [200, 255]
+
+
+def build(args, target):
+    subprocess.run(["cmake", "--build", args.build, "--target", target], check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def deb(args, errors):
+    for old in glob.glob(os.path.join(args.build, "kelvo_*.deb")):
+        os.remove(old)
+    build(args, "package")
+    arch = subprocess.check_output(["dpkg", "--print-architecture"], text=True).strip()
+    path = os.path.join(args.build, "kelvo_%s_%s.deb" % (args.version, arch))
+    if not os.path.exists(path):
+        return errors.append("no %s after make package" % path)
+
+    def field(name):
+        return subprocess.check_output(["dpkg-deb", "-f", path, name], text=True).strip()
+
+    for name, want in [("Package", "kelvo"), ("Version", args.version), ("Architecture", arch)]:
+        if field(name) != want:
+            errors.append("%s is %r, expected %r" % (name, field(name), want))
+    depends = field("Depends")
+    for lib in [r"libc6 \(>= [\d.]+\)", r"libncursesw?6 \(>= [\d.]+\)"]:
+        if not re.search(lib, depends):
+            errors.append("Depends %r lacks %s" % (depends, lib))
+
+    listing = subprocess.check_output(["dpkg-deb", "-c", path], text=True).splitlines()
+    files = {}
+    for line in listing:
+        mode, owner, _size, _date, _time, name = line.split(None, 5)
+        if owner != "root/root":
+            errors.append("%s belongs to %s" % (name, owner))
+        if not mode.startswith("d"):
+            files[name] = mode
+    if files != DEB_FILES:
+        errors.append("package holds %r" % sorted(files.items()))
+
+    with tempfile.TemporaryDirectory() as root:
+        subprocess.run(["dpkg-deb", "-x", path, root], check=True)
+        with gzip.open(os.path.join(root, "usr/share/man/man1/kelvo.1.gz"), "rt") as f:
+            th = next(line for line in f if line.startswith(".TH"))
+        if '"kelvo %s"' % args.version not in th:
+            errors.append("manual page footer %r lacks the version" % th)
+        with open(os.path.join(root, "usr/share/doc/kelvo/copyright")) as f:
+            copyright = f.read()
+        for line in ["Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/",
+                     "Files: *", "Copyright: 2026 the kelvo developers", "License: MIT"]:
+            if line + "\n" not in copyright:
+                errors.append("copyright lacks the line %r" % line)
+        run = subprocess.run([os.path.join(root, "usr/bin/kelvo")], capture_output=True,
+                             env=dict(os.environ, TERM="vt100"))
+        # Terminals other than the Linux console show the code page 437 ü as u.
+        if run.returncode != 0 or USAGE.replace(b"\x81", b"u") not in run.stdout:
+            errors.append("the packaged program without arguments: status %d, %r"
+                          % (run.returncode, run.stdout))
+
+
+def dos_zip(args, errors):
+    path = os.path.join(args.build, "kelvo-dos-%s.zip" % args.version)
+    if os.path.exists(path):
+        os.remove(path)
+    build(args, "dos-zip")
+    with zipfile.ZipFile(path) as z:
+        names = z.namelist()
+        if names != ["KELVO.EXE", "KELVO.TXT"]:
+            return errors.append("the zip holds %r" % names)
+        with open(os.path.join(args.build, "KELVO.EXE"), "rb") as f:
+            if z.read("KELVO.EXE") != f.read():
+                errors.append("KELVO.EXE in the zip is not the one built")
+        text = z.read("KELVO.TXT")
+
+    if re.search(rb"[^\r]\n|\r[^\n]", text) or not text.endswith(b"\r\n"):
+        errors.append("KELVO.TXT has line ends other than CR LF")
+    with open(os.path.join(args.source, "packaging", "kelvo-dos.txt"), encoding="utf-8") as f:
+        want = f.read().replace("@PROJECT_VERSION@", args.version)
+    try:
+        if text.decode("cp437") != want.replace("\n", "\r\n"):
+            errors.append("KELVO.TXT is not packaging/kelvo-dos.txt in code page 437")
+    except UnicodeDecodeError as e:
+        errors.append("KELVO.TXT: %s" % e)
+    lines = text.split(b"\r\n")
+    long_lines = [line for line in lines if len(line) > 79]
+    if long_lines:
+        errors.append("lines wider than a DOS screen: %r" % long_lines)
+    # The messages exactly as KELVO.EXE puts them on the screen.
+    for message in [USAGE, BAD_ACTION, BAD_WIDTH, BAD_RATE, b"Runtime error NNN at SSSS:OOOO.",
+                    b"80386 or later required", b"Numeric co-processor required"]:
+        if message not in text:
+            errors.append("KELVO.TXT lacks %r" % message)
+    rows = [re.match(rb" +(\d+)(?:-(\d+))? ", line) for line in lines]
+    ranges = [(int(m[1]), int(m[2] or m[1])) for m in rows if m]
+    missing = [c for c in DOS_CODES if not any(low <= c <= high for low, high in ranges)]
+    if missing:
+        errors.append("KELVO.TXT's table lacks the codes %r" % missing)
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("what", choices=["deb", "zip"])
+    p.add_argument("--build", required=True)
+    p.add_argument("--source", required=True)
+    p.add_argument("--version", required=True)
+    args = p.parse_args()
+    errors = []
+    (deb if args.what == "deb" else dos_zip)(args, errors)
+    for e in errors:
+        print("FAIL:", e)
+    return 1 if errors else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
