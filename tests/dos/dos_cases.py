@@ -222,6 +222,8 @@ CASES = [
     conversion("2sd_16_4096", "2sd", 16, 4096),
     conversion("2sd_24_12288", "2sd", 24, 12288),
     conversion("2sd_16_large", "2sd", 16, 100000),
+    # An odd number of 24-bit samples after the last checkpoint: the last one alone.
+    conversion("2sd_24_odd_count", "2sd", 24, 3 * 4099),
 
     # Failures: the report on standard output, the status its number.
     Case("missing_source", "NOSUCH.RAW {o} 2sd 16 44100", 2,
