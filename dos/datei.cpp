@@ -4,10 +4,10 @@
 #include "dos.h"
 #include "kelvo.h"
 
-// 6 x 4096: whole 2- and 3-byte samples fill it exactly. As large as the one
-// segment allows, since in DOSBox each DOS request costs about as much as
-// converting 20 KiB.
-static const T_laenge Puffergroesse = 24576;
+// 12 x 4096: whole 2- and 3-byte samples fill it exactly. As large as the
+// one segment allows beside code, data and stack (see the link map), since
+// every DOS request costs time: in DOSBox about 2000 instructions' worth.
+static const T_laenge Puffergroesse = 49152;
 static T_byte Schreibpuffer[Puffergroesse];
 
 // DOS takes names of up to 79 characters; a longer one is refused, never cut,
