@@ -28,10 +28,72 @@ Uhr_hook:
         # the timer interrupt first (port 20h, EOI), or the timer would stop.
         mov $0x20, %al
         out %al, $0x20
-        pushf
+        cmp $0x6C, %bx
+        jne 6f
+        call Bios_pause
+6:      pushf
         lcall *(%bx)
 5:      pop %bx
         pop %ax
         pop %ds
 3:      ljmp *%cs:Uhr_alt
 
+
+# What the BIOS keyboard handler does on Ctrl-Break before it calls INT 1Bh:
+# the keyboard buffer emptied and a key 0000h put in it, and bit 7 of
+# 0040:0071 set. Keeps every register.
+Bios_pause:
+        push %ds
+        push %ax
+        push %bx
+        mov $0x40, %ax
+        mov %ax, %ds
+        mov 0x80, %bx                   # 0040:0080: start of the keyboard buffer
+        mov %bx, 0x1A                   # head
+        movw $0, (%bx)
+        add $2, %bx
+        mov %bx, 0x1C                   # tail: one key waits
+        orb $0x80, 0x71
+        pop %bx
+        pop %ax
+        pop %ds
+        ret
+
+# INT 21h while the child runs, as a real DOS with BREAK ON sees it. At the
+# start of every request, like FreeDOS, a set bit 7 of 0040:0071 is a
+# pending break: the bit is cleared and the child's INT 23h called. At the
+# start of the Bruch_nach-th request with AH = Bruch_ah, a break arrives:
+# for Bruch_art 'C' a Ctrl-C, which DOS answers with INT 23h; for 'B' a
+# Ctrl-Break, which the BIOS answers with INT 1Bh. INT 23h is called with the
+# registers and stack of the request, and a return from it goes on with the
+# request, as in DOS.
+        .globl Dos_hook
+Dos_hook:
+        push %ds
+        push %ax
+        mov $0x40, %ax
+        mov %ax, %ds
+        testb $0x80, 0x71
+        jz 1f
+        andb $0x7F, 0x71
+        pop %ax
+        pop %ds
+        int $0x23
+        jmp Dos_hook
+1:      pop %ax
+        pop %ds
+        cmpw $0, %cs:Bruch_nach
+        je 2f
+        cmp %cs:Bruch_ah, %ah
+        jne 2f
+        decw %cs:Bruch_nach
+        jnz 2f
+        movw $1, %cs:Pause_gerufen
+        cmpb $'B', %cs:Bruch_art
+        je 3f
+        int $0x23
+        jmp 2f
+3:      call Bios_pause
+        int $0x1B
+        jmp Dos_hook
+2:      ljmp *%cs:Dos_alt
