@@ -131,9 +131,11 @@ static void Pause_pruefen()
         return;
     Strg_pause = 0;
     // 0040:001A and 0040:001C: head and tail of the BIOS keyboard buffer;
-    // equal, they leave no key waiting.
+    // equal, they leave no key waiting. Bit 7 of 0040:0071, the BIOS's break
+    // flag, would be a break still pending for DOS after the run.
     asm volatile("cli");
     Fern_schreib16(0x40, 0x1A, Fern_lies16(0x40, 0x1C));
+    Fern_schreib(0x40, 0x71, Fern_lies(0x40, 0x71) & 0x7F);
     asm volatile("sti");
     Ausgeben("^C\r\n", 4);
     Beenden(255);
