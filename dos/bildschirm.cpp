@@ -1,5 +1,7 @@
 // The screen driver: text goes straight into video memory at the BIOS cursor,
-// in the attribute found there at the start; nothing is cleared.
+// in the attribute found there at the start; nothing is cleared. The cursor
+// is kept here and handed to the BIOS data area and the CRTC after each
+// write, without BIOS calls: the progress text is written thousands of times.
 #include "dos.h"
 #include "kelvo.h"
 
@@ -10,28 +12,34 @@ static uint16_t Seitenanfang;   // offset of the shown page in it
 static uint8_t Seite;
 static uint8_t Spalten, Zeilen;
 static uint8_t Attribut;
+static uint16_t Crtc;           // index port of the CRT controller
 
 struct Stelle {
     uint8_t x, y;               // from 0
 };
 
-static Stelle Cursor()
-{
-    Register r = {0x0300, (uint16_t)(Seite << 8), 0, 0, 0, 0};  // INT 10h AH=03h: cursor of page BH
-    Int<0x10>(r);
-    return Stelle{(uint8_t)r.dx, (uint8_t)(r.dx >> 8)};
-}
-
-static void Cursor_setzen(Stelle s)
-{
-    // INT 10h AH=02h moves the BIOS cursor of page BH and the hardware cursor with it.
-    Register r = {0x0200, (uint16_t)(Seite << 8), 0, (uint16_t)(s.y << 8 | s.x), 0, 0};
-    Int<0x10>(r);
-}
+static Stelle Zeiger;           // the cursor
 
 static uint16_t Zelle(Stelle s)
 {
     return (uint16_t)(Seitenanfang + (s.y * Spalten + s.x) * 2);
+}
+
+static void Crtc_setzen(uint8_t register_, uint8_t wert)
+{
+    asm volatile("outw %w0, %w1" : : "a"((uint16_t)(wert << 8 | register_)), "d"(Crtc));
+}
+
+// As INT 10h AH=02h does it: the page's cursor at 0040:0050 + 2 x page,
+// column then row, and the CRTC's registers 0Eh/0Fh, which count characters
+// from the start of video memory.
+static void Cursor_setzen(Stelle s)
+{
+    Zeiger = s;
+    Fern_schreib16(0x40, (uint16_t)(0x50 + 2 * Seite), (uint16_t)(s.y << 8 | s.x));
+    uint16_t stelle = (uint16_t)(Zelle(s) / 2);
+    Crtc_setzen(0x0E, (uint8_t)(stelle >> 8));
+    Crtc_setzen(0x0F, (uint8_t)stelle);
 }
 
 static void Videomodus(uint8_t &modus)
@@ -69,8 +77,13 @@ void Bild_starten()
     // 0040:004E: offset of the shown page within video memory.
     Seitenanfang = Fern_lies16(0x40, 0x4E);
     Zeilen = Zeilenzahl();
+    // 0040:0063: the CRTC's port, 3D4h for colour, 3B4h for monochrome.
+    Crtc = Fern_lies16(0x40, 0x63);
+    Register r = {0x0300, (uint16_t)(Seite << 8), 0, 0, 0, 0};  // INT 10h AH=03h: cursor of page BH
+    Int<0x10>(r);
+    Zeiger = Stelle{(uint8_t)r.dx, (uint8_t)(r.dx >> 8)};
     // Bit 7 of an attribute makes the character blink; the text should not.
-    Attribut = (uint8_t)((Fern_lies16(Segment, Zelle(Cursor())) >> 8) & 0x7F);
+    Attribut = (uint8_t)((Fern_lies16(Segment, Zelle(Zeiger)) >> 8) & 0x7F);
     Hook_setzen(0x1B);
 }
 
@@ -89,7 +102,8 @@ static void Neue_zeile(Stelle &s)
 
 static void Ausgeben(const char *zeichen, T_laenge n)
 {
-    Stelle s = Cursor();
+    Stelle s = Zeiger;
+    uint16_t zelle = Zelle(s);
     for (T_laenge k = 0; k < n; ++k) {
         uint8_t z = (uint8_t)zeichen[k];
         if (z == '\r') {
@@ -99,10 +113,13 @@ static void Ausgeben(const char *zeichen, T_laenge n)
             Neue_zeile(s);
             s.x = x;
         } else {
-            Fern_schreib16(Segment, Zelle(s), (uint16_t)(Attribut << 8 | z));
-            if (++s.x == Spalten)
-                Neue_zeile(s);
+            Fern_schreib16(Segment, zelle, (uint16_t)(Attribut << 8 | z));
+            zelle += 2;
+            if (++s.x != Spalten)
+                continue;
+            Neue_zeile(s);
         }
+        zelle = Zelle(s);
     }
     Cursor_setzen(s);
 }
@@ -114,9 +131,11 @@ static void Pause_pruefen()
         return;
     Strg_pause = 0;
     // 0040:001A and 0040:001C: head and tail of the BIOS keyboard buffer;
-    // equal, they leave no key waiting.
+    // equal, they leave no key waiting. Bit 7 of 0040:0071, the BIOS's break
+    // flag, would be a break still pending for DOS after the run.
     asm volatile("cli");
     Fern_schreib16(0x40, 0x1A, Fern_lies16(0x40, 0x1C));
+    Fern_schreib(0x40, 0x71, Fern_lies(0x40, 0x71) & 0x7F);
     asm volatile("sti");
     Ausgeben("^C\r\n", 4);
     Beenden(255);
@@ -135,12 +154,12 @@ void Kon_zeilenende()
 
 T_byte Kon_spalte()
 {
-    return (T_byte)(Cursor().x + 1);
+    return (T_byte)(Zeiger.x + 1);
 }
 
 T_byte Kon_zeile()
 {
-    return (T_byte)(Cursor().y + 1);
+    return (T_byte)(Zeiger.y + 1);
 }
 
 void Kon_gehe(T_byte spalte, T_byte zeile)

@@ -4,10 +4,10 @@
 #include "dos.h"
 #include "kelvo.h"
 
-// 6 x 4096: whole 2- and 3-byte samples fill it exactly. As large as the one
-// segment allows, since in DOSBox each DOS request costs about as much as
-// converting 20 KiB.
-static const T_laenge Puffergroesse = 24576;
+// 12 x 4096: whole 2- and 3-byte samples fill it exactly. As large as the
+// one segment allows beside code, data and stack (see the link map), since
+// every DOS request costs time: in DOSBox about 2000 instructions' worth.
+static const T_laenge Puffergroesse = 49152;
 static T_byte Schreibpuffer[Puffergroesse];
 
 // DOS takes names of up to 79 characters; a longer one is refused, never cut,
@@ -98,14 +98,20 @@ static bool Laenge(Datei &f, int32_t &laenge)
     return Zeiger(f, 2, 0, laenge) && Zeiger(f, 0, f.stelle, zurueck);
 }
 
+// The buffer counts as written only once DOS has returned from the request:
+// a DOS that takes a Ctrl-C at the start of it ends the run from there, and
+// the way out then writes the same bytes, which are all committed samples.
 static void Ausschreiben(Datei &f)
 {
     T_laenge n = f.ende - f.anfang;
-    f.anfang = f.ende = 0;
-    if (n == 0 || !f.gut)
+    if (n == 0 || !f.gut) {
+        f.anfang = f.ende = 0;
         return;
+    }
     Register r = {0x4000, f.handle, n, Offset(f.puffer), 0, 0};   // AH=40h: write
-    if (!Int<0x21>(r)) {
+    bool gelungen = Int<0x21>(r);
+    f.anfang = f.ende = 0;
+    if (!gelungen) {
         f.gut = false;
         return Fehler_dos(r.ax);
     }

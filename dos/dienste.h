@@ -46,6 +46,12 @@ inline uint16_t Fern_lies16(uint16_t segment, uint16_t offset)
     return wert;
 }
 
+inline void Fern_schreib(uint16_t segment, uint16_t offset, uint8_t wert)
+{
+    asm volatile("movw %w0, %%gs\n\tmovb %b2, %%gs:(%1)"
+                 : : "r"(segment), "r"((uint32_t)offset), "q"(wert) : "memory");
+}
+
 inline void Fern_schreib16(uint16_t segment, uint16_t offset, uint16_t wert)
 {
     asm volatile("movw %w0, %%gs\n\tmovw %w2, %%gs:(%1)"

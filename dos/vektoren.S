@@ -3,11 +3,22 @@
         .code16
         .text
 
-# INT 1Bh, called by the BIOS keyboard handler on Ctrl-Break: only a flag,
-# which the screen driver looks at after each write.
+# INT 1Bh, called by the BIOS keyboard handler on Ctrl-Break: a flag, which
+# the screen driver looks at after each write. The BIOS has set its own break
+# flag (bit 7 of 0040:0071) and left a key 0000h; FreeDOS would take either
+# for a break at its next request, so both go at once.
         .globl Strg_pause_hook
 Strg_pause_hook:
         movb $1, %cs:Strg_pause
+        push %ds
+        push %ax
+        mov $0x40, %ax
+        mov %ax, %ds
+        andb $0x7F, 0x71
+        mov 0x1C, %ax                   # keyboard buffer: head = tail, no key waits
+        mov %ax, 0x1A
+        pop %ax
+        pop %ds
         iret
 
 # INT 23h, called by DOS when it sees Ctrl-C during one of its services, on the

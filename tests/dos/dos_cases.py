@@ -222,6 +222,8 @@ CASES = [
     conversion("2sd_16_4096", "2sd", 16, 4096),
     conversion("2sd_24_12288", "2sd", 24, 12288),
     conversion("2sd_16_large", "2sd", 16, 100000),
+    # An odd number of 24-bit samples after the last checkpoint: the last one alone.
+    conversion("2sd_24_odd_count", "2sd", 24, 3 * 4099),
 
     # Failures: the report on standard output, the status its number.
     Case("missing_source", "NOSUCH.RAW {o} 2sd 16 44100", 2,
@@ -294,6 +296,18 @@ CASES = [
     Case("ctrl_break", "{i} {o} 2sd 16 44100", 255, None, options="/B4",
          files={"{i}": data(8 << 20)}, target=None, check=break_check),
 ]
+
+# A break at the start of the third DOS request of a kind, where a real DOS
+# takes it: Ctrl-C answered by DOS with INT 23h, Ctrl-Break by the BIOS with
+# its flag and INT 1Bh, the flag then seen by DOS at every request.
+BREAKS = [
+    ("ctrl_c_at_write", "C", "40", ctrl_c_check),
+    ("ctrl_break_at_write", "B", "40", break_check),
+    ("ctrl_break_at_read", "B", "3F", break_check),
+]
+CASES += [Case(name, "{i} {o} 2sd 16 44100", 255, None, options="/D%s%s,3" % (kind, ah),
+               files={"{i}": data(1 << 20)}, target=None, check=check)
+          for name, kind, ah, check in BREAKS]
 
 
 def dos_id(index):
@@ -387,6 +401,7 @@ def results_of(work, index):
         "code": int(fields[0]) if not fields[0].startswith(b"E") else fields[0].decode(),
         "how": int(fields[1]), "mode": int(fields[2]), "attr": int(fields[3]),
         "pressed": int(fields[4]), "vectors": int(fields[5]),
+        "flag": int(fields[6]), "keys_empty": int(fields[7]),
         "screen": rows[:-1] if rows and rows[-1] == b"" else rows,
         "stdout": ADDRESS.sub(lambda m: report(int(m.group(1))), out),
         "target": read(os.path.join(c, names(index)["{o}"])),
@@ -403,6 +418,9 @@ def check(case, index, work):
         errors.append("exit code %r, expected %d" % (r["code"], case.code))
     if r["vectors"] != 1:
         errors.append("the vectors 00h and 1Bh were not put back")
+    if r["flag"] or not r["keys_empty"]:
+        errors.append("a break is left pending: BIOS break flag %d, keyboard buffer %s" % (
+            r["flag"], "empty" if r["keys_empty"] else "not empty"))
     if r["mode"] != case.mode:
         errors.append("video mode %d after the run, expected %d" % (r["mode"], case.mode))
     if case.attr is not None and r["attr"] != case.attr:

@@ -1,23 +1,32 @@
 // Test harness for KELVO.EXE inside DOSBox. Tail:
-//   [/Bn] [/Cn] [/Gm] [/Aa] [/Px,y] NAME tail-for-kelvo
+//   [/Bn] [/Cn] [/Dkhh,n] [/Gm] [/Aa] [/Px,y] NAME tail-for-kelvo
 // Clears the screen in attribute a (hex, default 07), writes a short prompt line,
 // optionally switches to video mode m (decimal) or moves the cursor to column
 // x, row y, runs C:KELVO.EXE with the rest of the tail, and writes
 //   NAME.SCR  the text of every screen row, trailing blanks cut
-//   NAME.COD  "code how mode attr pressed vectors": exit code, how it ended (AH
-//             of 4Dh), video mode after the run, attribute of the cell where the
-//             child began, 1 if the child's INT 1Bh was called, 1 if the
-//             vectors 00h and 1Bh, which DOS does not restore, are as before
-// With /Bn, n timer ticks after the start the child's INT 1Bh is called; with
-// /Cn its INT 23h, as DOS calls it on Ctrl-C.
+//   NAME.COD  "code how mode attr pressed vectors flag keys": exit code, how it
+//             ended (AH of 4Dh), video mode after the run, attribute of the cell
+//             where the child began, 1 if a break was raised, 1 if the vectors
+//             00h and 1Bh, which DOS does not restore, are as before, bit 7 of
+//             0040:0071 (the BIOS break flag) and 1 if the keyboard buffer is
+//             empty, both after the run
+// With /Bn, n timer ticks after the start, Ctrl-Break is pressed as the BIOS
+// does it (flag, key 0000h, INT 1Bh); with /Cn the child's INT 23h is called,
+// as DOS calls it on Ctrl-C. With /Dkhh,n the break arrives at the start of
+// the n-th DOS request with AH = hh (hex): k is B for Ctrl-Break, C for
+// Ctrl-C. While the child runs, INT 21h treats a set BIOS break flag as a
+// pending break at the start of every request, as FreeDOS does.
 #include "dienste.h"
 
 extern "C" {
 uint16_t Psp_segment;
 volatile uint16_t Ticks_bis_pause, Pause_gerufen, Pause_alt, Ziel_vektor;
 volatile uint16_t Uhr_alt[2];
+volatile uint16_t Dos_alt[2], Bruch_nach;
+volatile uint8_t Bruch_ah, Bruch_art;
 uint32_t Ausfuehren(const char *name, const void *block);
 void Uhr_hook();
+void Dos_hook();
 [[noreturn]] void Dos_start();
 }
 
@@ -119,11 +128,12 @@ static void Bildschirm_sichern(const char *name)
     Datei_schreiben(name, Puffer, n);
 }
 
-static void Vektor_1c(uint16_t seg, uint16_t off)
+// 0000:0070: INT 1Ch vector, 0000:0084: INT 21h vector, each offset then segment.
+static void Vektor(uint16_t stelle, uint16_t seg, uint16_t off)
 {
     asm volatile("cli");
-    Fern_schreib16(0, 0x70, off);   // 0000:0070: INT 1Ch vector, offset then segment
-    Fern_schreib16(0, 0x72, seg);
+    Fern_schreib16(0, stelle, off);
+    Fern_schreib16(0, (uint16_t)(stelle + 2), seg);
     asm volatile("sti");
 }
 
@@ -153,6 +163,12 @@ void Dos_start()
             pause = Zahl(p, 10);
             // 0000:006C and 0000:008C: the INT 1Bh and INT 23h vectors.
             Ziel_vektor = o == 'B' ? 0x6C : 0x8C;
+        }
+        else if (o == 'D') {
+            Bruch_art = (uint8_t)*p++;
+            Bruch_ah = (uint8_t)Zahl(p, 16);
+            ++p;
+            Bruch_nach = Zahl(p, 10);
         }
         else if (o == 'G')
             modus = Zahl(p, 10);
@@ -204,11 +220,18 @@ void Dos_start()
     Pause_alt = Fern_lies16(0, Ziel_vektor);
     if (pause != 0) {
         Ticks_bis_pause = pause;
-        Vektor_1c(cs, Offset((const void *)Uhr_hook));
+        Vektor(0x70, cs, Offset((const void *)Uhr_hook));
     }
+    Dos_alt[0] = Fern_lies16(0, 0x84);
+    Dos_alt[1] = Fern_lies16(0, 0x86);
+    Vektor(0x84, cs, Offset((const void *)Dos_hook));
     // 0000:0000 and 0000:006C: vectors 00h (divide error) and 1Bh (Ctrl-Break).
     uint16_t v00[2] = {Fern_lies16(0, 0), Fern_lies16(0, 2)}, v1b[2] = {Fern_lies16(0, 0x6C), Fern_lies16(0, 0x6E)};
     uint32_t status = Ausfuehren("KELVO.EXE", &block);
+    Vektor(0x84, Dos_alt[1], Dos_alt[0]);
+    bool flagge = Fern_lies(0x40, 0x71) & 0x80;
+    // 0040:001A and 0040:001C: head and tail of the keyboard buffer.
+    bool tasten_leer = Fern_lies16(0x40, 0x1A) == Fern_lies16(0x40, 0x1C);
     // The child lies above the harness's 64 KiB and below video memory; a
     // vector left pointing there would survive into every later case.
     uint16_t frei = (uint16_t)(cs + 0x1000);
@@ -217,7 +240,7 @@ void Dos_start()
                     (v00[1] < frei || v00[1] >= 0xA000) && (v1b[1] < frei || v1b[1] >= 0xA000);
     Ticks_bis_pause = 0;
     if (pause != 0)
-        Vektor_1c(uhr_seg, uhr_off);
+        Vektor(0x70, uhr_seg, uhr_off);
 
     r = {0x0F00, 0, 0, 0, 0, 0};
     Int<0x10>(r);
@@ -248,6 +271,10 @@ void Dos_start()
     t += Dezimal(Pause_gerufen, text + t);
     text[t++] = ' ';
     text[t++] = vektoren ? '1' : '0';
+    text[t++] = ' ';
+    text[t++] = flagge ? '1' : '0';
+    text[t++] = ' ';
+    text[t++] = tasten_leer ? '1' : '0';
     text[t++] = '\r';
     text[t++] = '\n';
     name[m + 1] = 'C', name[m + 2] = 'O', name[m + 3] = 'D';

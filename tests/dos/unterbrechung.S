@@ -1,0 +1,99 @@
+# The harness's interrupt hooks, which press Ctrl-Break or Ctrl-C for the child.
+        .code16
+        .text
+
+# INT 1Ch, the BIOS timer tick (18.2 a second). When the countdown set by the
+# harness runs out and the child has taken over the vector Ziel_vektor (1Bh or
+# 23h), call the child's handler: for 1Bh as the BIOS keyboard handler does on
+# Ctrl-Break, for 23h as DOS does when it sees Ctrl-C.
+        .globl Uhr_hook
+Uhr_hook:
+        cmpw $0, %cs:Ticks_bis_pause
+        je 3f
+        decw %cs:Ticks_bis_pause
+        jnz 3f
+        push %ds
+        push %ax
+        push %bx
+        xor %ax, %ax
+        mov %ax, %ds
+        mov %cs:Ziel_vektor, %bx        # 0000:006C for INT 1Bh, 0000:008C for INT 23h
+        mov (%bx), %ax
+        cmp %ax, %cs:Pause_alt
+        jne 4f
+        movw $1, %cs:Ticks_bis_pause    # the child has not hooked it yet: next tick
+        jmp 5f
+4:      movw $1, %cs:Pause_gerufen
+        # A Ctrl-C handler ends the child without returning here: acknowledge
+        # the timer interrupt first (port 20h, EOI), or the timer would stop.
+        mov $0x20, %al
+        out %al, $0x20
+        cmp $0x6C, %bx
+        jne 6f
+        call Bios_pause
+6:      pushf
+        lcall *(%bx)
+5:      pop %bx
+        pop %ax
+        pop %ds
+3:      ljmp *%cs:Uhr_alt
+
+
+# What the BIOS keyboard handler does on Ctrl-Break before it calls INT 1Bh:
+# the keyboard buffer emptied and a key 0000h put in it, and bit 7 of
+# 0040:0071 set. Keeps every register.
+Bios_pause:
+        push %ds
+        push %ax
+        push %bx
+        mov $0x40, %ax
+        mov %ax, %ds
+        mov 0x80, %bx                   # 0040:0080: start of the keyboard buffer
+        mov %bx, 0x1A                   # head
+        movw $0, (%bx)
+        add $2, %bx
+        mov %bx, 0x1C                   # tail: one key waits
+        orb $0x80, 0x71
+        pop %bx
+        pop %ax
+        pop %ds
+        ret
+
+# INT 21h while the child runs, as a real DOS with BREAK ON sees it. At the
+# start of every request, like FreeDOS, a set bit 7 of 0040:0071 is a
+# pending break: the bit is cleared and the child's INT 23h called. At the
+# start of the Bruch_nach-th request with AH = Bruch_ah, a break arrives:
+# for Bruch_art 'C' a Ctrl-C, which DOS answers with INT 23h; for 'B' a
+# Ctrl-Break, which the BIOS answers with INT 1Bh. INT 23h is called with the
+# registers and stack of the request, and a return from it goes on with the
+# request, as in DOS.
+        .globl Dos_hook
+Dos_hook:
+        push %ds
+        push %ax
+        mov $0x40, %ax
+        mov %ax, %ds
+        testb $0x80, 0x71
+        jz 1f
+        andb $0x7F, 0x71
+        pop %ax
+        pop %ds
+        int $0x23
+        jmp Dos_hook
+1:      pop %ax
+        pop %ds
+        cmpw $0, %cs:Bruch_nach
+        je 2f
+        cmp %cs:Bruch_ah, %ah
+        jne 2f
+        decw %cs:Bruch_nach
+        jnz 2f
+        movw $1, %cs:Pause_gerufen
+        cmpb $'B', %cs:Bruch_art
+        je 3f
+        int $0x23
+        jmp 2f
+3:      call Bios_pause
+        int $0x1B
+        jmp Dos_hook
+2:      ljmp *%cs:Dos_alt
