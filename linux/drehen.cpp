@@ -45,22 +45,33 @@ SCHNELL static void Runden16(T_byte *p, T_laenge n)
     }
 }
 
-// Sixteen samples, 48 bytes, a round: output byte i comes from byte
-// 3 * (i / 3) + 2 - i % 3, and the middle block draws on all three.
+// Five samples per 16-byte block, one shuffle each; the block's 16th byte is
+// put back as it was and rewritten by the next block. Four blocks a round, and
+// the next round's first block is loaded before this round's last is stored,
+// so no load waits on a store it overlaps.
+static inline Block16 Fuenf(Block16 b)
+{
+    return __builtin_shufflevector(b, b, 2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 15);
+}
+
 SCHNELL static void Runden24(T_byte *p, T_laenge n)
 {
-    for (; n >= 16; n -= 16, p += 48) {
-        Block16 a, b, c;
+    // A round reads 16 bytes past its 20 samples.
+    if (n >= 26) {
+        Block16 a;
         Laden(a, p);
-        Laden(b, p + 16);
-        Laden(c, p + 32);
-        Block16 x = __builtin_shufflevector(a, b, 2, 1, 0, 5, 4, 3, 8, 7, 6, 11, 10, 9, 14, 13, 12, 17);
-        Block16 m = __builtin_shufflevector(a, b, 16, 15, 20, 19, 18, 23, 22, 21, 26, 25, 24, 29, 28, 27, 0, 31);
-        Block16 y = __builtin_shufflevector(m, c, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 16, 15);
-        Block16 z = __builtin_shufflevector(b, c, 14, 19, 18, 17, 22, 21, 20, 25, 24, 23, 28, 27, 26, 31, 30, 29);
-        Ablegen(p, x);
-        Ablegen(p + 16, y);
-        Ablegen(p + 32, z);
+        for (; n >= 26; n -= 20, p += 60) {
+            Block16 b, c, d, e;
+            Laden(b, p + 15);
+            Laden(c, p + 30);
+            Laden(d, p + 45);
+            Laden(e, p + 60);
+            Ablegen(p, Fuenf(a));
+            Ablegen(p + 15, Fuenf(b));
+            Ablegen(p + 30, Fuenf(c));
+            Ablegen(p + 45, Fuenf(d));
+            a = e;
+        }
     }
     for (; n != 0; --n, p += 3) {
         T_byte t = p[0];
