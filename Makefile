@@ -2,7 +2,9 @@
 # make check: install what is missing, build with the tests, run every test
 # make demo: install what is missing, build, convert a generated sine
 # make install / make uninstall [PREFIX=/usr/local]
-# make package: build/kelvo_VERSION_ARCH.deb and build/kelvo-dos-VERSION.zip
+# make package: build/kelvo_VERSION_ARCH.deb, build/kelvo-dos-VERSION.zip and
+#   build-windows/kelvo-windows-VERSION.zip
+# make windows: build-windows/kelvo.exe (MinGW-w64); make check-windows: its tests under Wine
 # make bench: install what is missing, run both benchmarks
 # On a machine without make or cmake, ./kelvo-make TARGET installs them first.
 
@@ -18,15 +20,31 @@ CONFIGURE = cmake -S . -B $(BUILD) --log-level=NOTICE -DCMAKE_INSTALL_PREFIX=$(P
 COMPILE = cmake --build $(BUILD) -j$(JOBS)
 
 # deps-build, deps-test, ...: the Debian packages for one kind of work.
-DEPS := deps-build deps-demo deps-package deps-test deps-bench
+DEPS := deps-build deps-demo deps-package deps-test deps-bench deps-windows
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all check demo install uninstall package dos-zip bench clean $(DEPS)
+.PHONY: all check demo install uninstall package dos-zip bench clean windows windows-exe $(DEPS)
+
+# kelvo.exe comes from its own build folder with the MinGW-w64 cross compiler;
+# without that compiler plain make says so and goes on.
+WINDOWS_BUILD := build-windows
+MINGW_CXX := x86_64-w64-mingw32-g++-win32
+CONFIGURE_WINDOWS = cmake -S . -B $(WINDOWS_BUILD) --log-level=NOTICE \
+	-DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/x86_64-w64-mingw32.cmake
 
 all:
 	$(CONFIGURE)
 	$(COMPILE)
+	@if command -v $(MINGW_CXX) >/dev/null; then $(MAKE) windows-exe; \
+	else echo "kelvo.exe not built: no MinGW-w64 compiler ($(MINGW_CXX); scripts/install-deps windows)"; fi
+
+windows: deps-windows
+	$(MAKE) windows-exe
+
+windows-exe:
+	$(CONFIGURE_WINDOWS)
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 
 $(DEPS):
 	scripts/install-deps $(@:deps-%=%)
@@ -49,9 +67,11 @@ uninstall:
 	@while IFS= read -r f || [ -n "$$f" ]; do rm -f "$$f" && echo "removed $$f"; done < $(BUILD)/install_manifest.txt
 	@sed -n 's|/[^/]*$$||p' $(BUILD)/install_manifest.txt | grep '/kelvo$$' | sort -u | xargs -r rmdir --ignore-fail-on-non-empty
 
-package: deps-package
+package: deps-package deps-windows
 	$(CONFIGURE)
 	$(COMPILE) --target package dos-zip
+	$(CONFIGURE_WINDOWS)
+	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target windows-zip
 
 dos-zip:
 	$(CONFIGURE)
@@ -64,11 +84,15 @@ bench: deps-bench
 	bench/dos/run $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD)
 
 # make check-arm64, make check-s390x: cross build in build-arm64/ or build-s390x/,
 # its Linux tests under qemu-user. make check-clang: clang++ build in build-clang/.
 # Each installs what it needs.
-.PHONY: check-arm64 check-s390x check-clang
+.PHONY: check-arm64 check-s390x check-clang check-windows
 check-arm64 check-s390x check-clang:
 	scripts/check-cross $(@:check-%=%)
+
+# make check-windows: kelvo.exe in build-windows/, its tests under Wine.
+check-windows:
+	scripts/check-windows

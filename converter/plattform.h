@@ -1,5 +1,5 @@
 // Everything the converter asks of the system it runs on. Each platform layer
-// (linux/ and dos/) implements this list and nothing more, and
+// (linux/, windows/ and dos/) implements this list and nothing more, and
 // supplies "port.h" with the widths of the program-wide variables and its file
 // record. A failing operation only leaves a failure pending; the converter
 // calls Pruefen right after it, which reports and ends the run.

@@ -8,26 +8,6 @@
 #include "kelvo.h"
 #include "linux.h"
 
-// A multiple of 12, so that whole 2- and 3-byte samples fill it exactly; 384 KiB
-// was the fastest size measured. The header and the samples share it: the
-// target is written through one file variable at a time.
-static const T_laenge Puffergroesse = 12 * 32768;
-static T_byte Schreibpuffer[Puffergroesse];
-
-static void Einrichten(Datei &f, Text name, int fd, bool schreibend)
-{
-    f.offen = true;
-    f.fd = fd;
-    f.name = name.Zeichen;
-    f.puffer = schreibend ? Schreibpuffer : nullptr;
-    f.anfang = f.ende = 0;
-    f.groesse = schreibend ? Puffergroesse : 0;
-    f.schreibend = schreibend;
-    f.nur_lesen = false;
-    f.strom = false;
-    f.stelle = f.muster_ab = 0;
-}
-
 static bool Art(int fd, mode_t art)
 {
     struct stat st;
@@ -68,7 +48,7 @@ void Dat_oeffnen_lesen(Datei &f, Text name)
         close(fd);
         return Fehler_datei(Nr_verzeichnis, name.Zeichen);
     }
-    Einrichten(f, name, fd, false);
+    Dat_einrichten(f, name, fd, false);
     f.strom = !Art(fd, S_IFREG);
 }
 
@@ -77,7 +57,7 @@ void Dat_erzeugen(Datei &f, Text name)
     int fd = Oeffnen(name.Zeichen, O_WRONLY | O_CREAT | O_TRUNC);
     if (fd < 0)
         return Fehler_datei(errno == EISDIR ? Nr_verzeichnis : Nr_schreiben_oeffnen, name.Zeichen);
-    Einrichten(f, name, fd, true);
+    Dat_einrichten(f, name, fd, true);
 }
 
 void Dat_oeffnen_anhaengen(Datei &f, Text name)
@@ -94,14 +74,14 @@ void Dat_oeffnen_anhaengen(Datei &f, Text name)
     }
     if (fd < 0)
         return Fehler_datei(Nr_lesen_oeffnen, name.Zeichen);
-    Einrichten(f, name, fd, true);
+    Dat_einrichten(f, name, fd, true);
     f.nur_lesen = nur_lesen;
 }
 
 void Dat_nicht_quelle(const Datei &quelle, Text name)
 {
     struct stat q, z;
-    if (fstat(quelle.fd, &q) != 0 || stat(name.Zeichen, &z) != 0)
+    if (fstat(quelle.h, &q) != 0 || stat(name.Zeichen, &z) != 0)
         return;
     if (q.st_dev == z.st_dev && q.st_ino == z.st_ino)
         Fehler_datei(Nr_selbe_datei, name.Zeichen);
@@ -110,7 +90,7 @@ void Dat_nicht_quelle(const Datei &quelle, Text name)
 T_bytes Dat_groesse(Datei &f)
 {
     struct stat st;
-    if (fstat(f.fd, &st) != 0) {
+    if (fstat(f.h, &st) != 0) {
         Fehler_datei(Nr_stat, f.name);
         return 0;
     }
@@ -119,7 +99,7 @@ T_bytes Dat_groesse(Datei &f)
 
 void Dat_setzen(Datei &f, T_bytes stelle)
 {
-    if (lseek(f.fd, (off_t)stelle, SEEK_SET) < 0)
+    if (lseek(f.h, (off_t)stelle, SEEK_SET) < 0)
         return Fehler_datei(Nr_positionieren, f.name);
     f.stelle = f.muster_ab = stelle;
 }
@@ -129,9 +109,9 @@ void Dat_setzen(Datei &f, T_bytes stelle)
 T_laenge Dat_einlesen(Datei &f, T_byte *ziel, T_laenge n)
 {
     if (f.strom)
-        Warten(f.fd);
+        Warten(f.h);
     for (;;) {
-        ssize_t k = read(f.fd, ziel, n);
+        ssize_t k = read(f.h, ziel, n);
         if (k >= 0)
             return (T_laenge)k;
         if (errno != EINTR) {
@@ -147,82 +127,30 @@ static int Schreibfehler(int fehler)
     return fehler == ENOSPC || fehler == EDQUOT ? Nr_platte_voll : Nr_schreibfehler;
 }
 
-// A write cut short inside a sample (a file-size limit, a full disk) leaves
-// the target ending on the last whole sample, as every other failure does.
-static void Ganze_muster(Datei &f)
+bool Dat_kuerzen(Datei &f, T_bytes laenge)
 {
-    T_bytes breite = (T_bytes)(Bitrate / 8);
-    T_bytes rest = (f.stelle - f.muster_ab) % breite;
-    if (rest != 0 && ftruncate(f.fd, (off_t)(f.stelle - rest)) == 0)
-        f.stelle -= rest;
+    return ftruncate(f.h, (off_t)laenge) == 0;
 }
 
-// The header goes through F_wav as one record; any part of it written makes
-// the failure a partly written record.
-static void Schreiben_gescheitert(Datei &f, int fehler)
+T_laenge Dat_roh_schreiben(Datei &f, const T_byte *bytes, T_laenge n, int &nummer)
 {
-    int nummer = Schreibfehler(fehler);
-    if (&f == &F_wav && f.stelle > 0)
-        nummer = Nr_teilsatz;
-    if (&f == &F_out)
-        Ganze_muster(f);
-    Fehler_datei(nummer, f.name);
-}
-
-// Bytes that the device refused are dropped with the failure, so that writing
-// out the files at the end of the run does not meet the same failure again.
-static void Ausschreiben(Datei &f)
-{
-    while (f.anfang < f.ende) {
-        ssize_t n = write(f.fd, f.puffer + f.anfang, f.ende - f.anfang);
-        if (n > 0) {
-            f.anfang += (T_laenge)n;
-            f.stelle += n;
-        } else if (n < 0 && errno == EINTR) {
+    for (;;) {
+        ssize_t k = write(f.h, bytes, n);
+        if (k > 0)
+            return (T_laenge)k;
+        if (k < 0 && errno == EINTR) {
             Unterbrechung_pruefen();
-        } else {
-            int fehler = n < 0 ? errno : ENOSPC;
-            f.anfang = f.ende = 0;
-            return Schreiben_gescheitert(f, fehler);
+            continue;
         }
+        nummer = Schreibfehler(k < 0 ? errno : ENOSPC);
+        return 0;
     }
-    f.anfang = f.ende = 0;
 }
 
-T_byte *Dat_schreibfenster(Datei &f, T_laenge &n)
+bool Dat_zu(Datei &f, int &nummer)
 {
-    n = 0;
-    if (f.nur_lesen) {
-        Fehler_datei(Nr_nicht_schreibbar, f.name);
-        return f.puffer;
-    }
-    if (f.ende == f.groesse)
-        Ausschreiben(f);
-    n = f.groesse - f.ende;
-    return f.puffer + f.ende;
-}
-
-void Dat_geschrieben(Datei &f, T_laenge n)
-{
-    f.ende += n;
-}
-
-void Dat_schliessen(Datei &f)
-{
-    if (!f.offen)
-        return;
-    if (f.schreibend)
-        Ausschreiben(f);
-    bool gut = close(f.fd) == 0 || errno == EINTR;
-    if (!gut && f.schreibend && !Fehler_offen())
-        Fehler_datei(Schreibfehler(errno), f.name);
-    f.offen = false;
-}
-
-// The target first, as at the normal end of a run; closing skips what is not open.
-void Dateien_freigeben()
-{
-    Dat_schliessen(F_wav);
-    Dat_schliessen(F_out);
-    Dat_schliessen(F_in);
+    if (close(f.h) == 0 || errno == EINTR)
+        return true;
+    nummer = Schreibfehler(errno);
+    return false;
 }

@@ -2,6 +2,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
@@ -47,20 +48,9 @@ Text Arg(T_z n)
     return t;
 }
 
-static void Freigeben(Datei &f)
+void Fehler_ausgeben(const char *text, T_laenge n)
 {
-    if (!f.offen)
-        return;
-    Dat_schliessen(f);
-    Pruefen();
-}
-
-void Lauf_beenden()
-{
-    Kon_beenden();
-    Freigeben(F_out);
-    Freigeben(F_in);
-    Ende(0);
+    fwrite(text, 1, n, stderr);
 }
 
 void Ende(int status)

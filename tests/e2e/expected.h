@@ -4,7 +4,12 @@
 #include <string>
 #include <vector>
 
-const std::string Program = KELVO_PATH;
+// The invocation name the failure report starts with: the path the test ran,
+// or for kelvo.exe the name Wine hands over, Z:\...\kelvo.exe.
+#ifndef KELVO_NAME
+#define KELVO_NAME KELVO_PATH
+#endif
+const std::string Program = KELVO_NAME;
 
 // The rows given, then blank rows down to the 25th.
 inline std::vector<std::string> screen_of(std::vector<std::string> top)

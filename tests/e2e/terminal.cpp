@@ -102,17 +102,19 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
         return;
     }
 
-    std::string program = KELVO_PATH;
+    std::string program = options.program.empty() ? KELVO_PATH : options.program;
     std::vector<std::string> argv{options.argv0.empty() ? program : options.argv0};
     if (Emulator[0] != nullptr) {
         // A build for another processor runs under qemu-user, which passes the
-        // invocation name on with -0.
+        // invocation name on with -0; Wine takes the program alone.
         std::vector<std::string> through(Emulator, Emulator + sizeof Emulator / sizeof *Emulator - 1);
         // A library to preload is the guest's: the host's loader would refuse it aloud.
         for (auto &e : options.env)
             if (e.rfind("LD_PRELOAD=", 0) == 0)
                 through.insert(through.end(), {"-E", e});
-        through.insert(through.end(), {"-0", argv[0], program});
+        if (Emulator_name_option[0] != 0)
+            through.insert(through.end(), {Emulator_name_option, argv[0]});
+        through.push_back(program);
         argv = through;
         program = argv[0];
     }

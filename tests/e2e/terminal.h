@@ -25,6 +25,7 @@ public:
         std::string term = "vt100";     // "" leaves TERM out of the environment
         std::string dir;                // working directory of the child
         std::string argv0;              // the invocation name; the program path when empty
+        std::string program;            // what runs in the terminal; kelvo when empty
         int rows = 25, columns = 80;
         std::vector<std::string> env;   // added to the child's environment
         std::vector<int> closed;        // descriptors the child closes before exec

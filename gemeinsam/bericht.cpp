@@ -1,9 +1,7 @@
 // The failure report: one line on standard error, then the end of the run
 // with the failure number as exit status.
-#include <stdio.h>
-
 #include "kelvo.h"
-#include "linux.h"
+#include "gemeinsam.h"
 
 static const char *Programm = "";
 static int Nummer;            // the pending failure, 0 for none
@@ -56,26 +54,43 @@ void Fehler_setzen(Fehlerart art, Text name)
     Fehler_datei(nummer[art], name.Zeichen);
 }
 
+static void Aus(const char *text)
+{
+    T_laenge n = 0;
+    while (text[n] != 0)
+        ++n;
+    Fehler_ausgeben(text, n);
+}
+
 static void Melden()
 {
     const char *text = "%s";
     for (const Meldung &m : Meldungen)
         if (m.nummer == Nummer)
             text = m.text;
-    fprintf(stderr, "%s: ", Programm);
+    Aus(Programm);
+    Aus(": ");
+    const char *stueck = text;
     for (const char *p = text; *p != 0; ++p) {
-        if (p[0] == '%' && p[1] == 's') {
-            if (Nummer == Nr_verzeichnis)
-                fputs(Name, stderr);
-            else
-                fprintf(stderr, "file `%s'", Name);
-            ++p;
+        if (p[0] != '%' || p[1] != 's')
+            continue;
+        Fehler_ausgeben(stueck, (T_laenge)(p - stueck));
+        if (Nummer == Nr_verzeichnis) {
+            Aus(Name);
         } else {
-            fputc(*p, stderr);
+            Aus("file `");
+            Aus(Name);
+            Aus("'");
         }
+        stueck = ++p + 1;
     }
-    fprintf(stderr, " (error #%d)\n", Nummer);
-    fflush(stderr);
+    Aus(stueck);
+    char zahl[24];
+    T_laenge n = Dezimal(Nummer, zahl);
+    zahl[n] = 0;
+    Aus(" (error #");
+    Aus(zahl);
+    Aus(")\n");
 }
 
 void Pruefen()

@@ -1,0 +1,43 @@
+// What the Linux and Windows platform layers share: the failure numbers, the
+// failure report, and what the report asks of each layer.
+#ifndef KELVO_GEMEINSAM_H
+#define KELVO_GEMEINSAM_H
+
+#include "plattform.h"
+
+// Failure numbers, also the exit statuses modulo 256.
+enum {
+    Nr_verzeichnis = 401,
+    Nr_positionieren = 431,
+    Nr_platte_voll = 434,
+    Nr_teilsatz = 435,
+    Nr_lesen_oeffnen = 442,
+    Nr_schreiben_oeffnen = 443,
+    Nr_stat = 446,
+    Nr_nicht_schreibbar = 450,
+    Nr_lesen_ueber_ende = 454,
+    Nr_lesefehler = 464,
+    Nr_schreibfehler = 466,
+    Nr_selbe_datei = 470,
+    Nr_kopf_zu_gross = 471
+};
+
+void Fehler_datei(int nummer, const char *name);  // leave a failure pending
+bool Fehler_offen();
+void Programm_setzen(const char *name);
+
+// The write buffer (puffer.cpp): written out when full and when the file closes.
+void Dat_einrichten(Datei &f, Text name, T_griff h, bool schreibend);  // a file just opened
+void Ausschreiben(Datei &f);
+
+// Supplied by each layer.
+// Writes up to n bytes; 0 on a failure, with nummer set to the failure's number.
+T_laenge Dat_roh_schreiben(Datei &f, const T_byte *bytes, T_laenge n, int &nummer);
+bool Dat_kuerzen(Datei &f, T_bytes laenge);   // the file ends at laenge
+bool Dat_zu(Datei &f, int &nummer);           // closes the handle; false with nummer set on a failure
+void Fehler_ausgeben(const char *text, T_laenge n);  // a piece of the report line, to standard error
+void Kon_beenden();           // bring the screen up to date, then leave the console as the run found it
+void Dateien_freigeben();     // write out and close every open file, whatever fails
+[[noreturn]] void Ende(int status);
+
+#endif

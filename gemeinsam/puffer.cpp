@@ -1,0 +1,117 @@
+// The target's write buffer of the Linux and Windows builds: the converter
+// reads the source straight into it, and it goes out in one write request
+// per buffer through the layer's Dat_roh_schreiben.
+#include "kelvo.h"
+#include "gemeinsam.h"
+
+// A multiple of 12, so that whole 2- and 3-byte samples fill it exactly; 384 KiB
+// was the fastest size measured on Linux. The header and the samples share it:
+// the target is written through one file variable at a time.
+static const T_laenge Puffergroesse = 12 * 32768;
+static T_byte Schreibpuffer[Puffergroesse];
+
+void Dat_einrichten(Datei &f, Text name, T_griff h, bool schreibend)
+{
+    f.offen = true;
+    f.h = h;
+    f.name = name.Zeichen;
+    f.puffer = schreibend ? Schreibpuffer : nullptr;
+    f.anfang = f.ende = 0;
+    f.groesse = schreibend ? Puffergroesse : 0;
+    f.schreibend = schreibend;
+    f.nur_lesen = false;
+    f.strom = false;
+    f.stelle = f.muster_ab = 0;
+}
+
+// A write cut short inside a sample (a file-size limit, a full disk) leaves
+// the target ending on the last whole sample, as every other failure does.
+static void Ganze_muster(Datei &f)
+{
+    T_bytes breite = (T_bytes)(Bitrate / 8);
+    T_bytes rest = (f.stelle - f.muster_ab) % breite;
+    if (rest != 0 && Dat_kuerzen(f, f.stelle - rest))
+        f.stelle -= rest;
+}
+
+// The header goes through F_wav as one record; any part of it written makes
+// the failure a partly written record.
+static void Schreiben_gescheitert(Datei &f, int nummer)
+{
+    if (&f == &F_wav && f.stelle > 0)
+        nummer = Nr_teilsatz;
+    if (&f == &F_out && !f.strom)
+        Ganze_muster(f);
+    Fehler_datei(nummer, f.name);
+}
+
+// Bytes that the device refused are dropped with the failure, so that writing
+// out the files at the end of the run does not meet the same failure again.
+void Ausschreiben(Datei &f)
+{
+    while (f.anfang < f.ende) {
+        int nummer = Nr_schreibfehler;
+        T_laenge n = Dat_roh_schreiben(f, f.puffer + f.anfang, f.ende - f.anfang, nummer);
+        if (n == 0) {
+            f.anfang = f.ende = 0;
+            return Schreiben_gescheitert(f, nummer);
+        }
+        f.anfang += n;
+        f.stelle += (int64_t)n;
+    }
+    f.anfang = f.ende = 0;
+}
+
+T_byte *Dat_schreibfenster(Datei &f, T_laenge &n)
+{
+    n = 0;
+    if (f.nur_lesen) {
+        Fehler_datei(Nr_nicht_schreibbar, f.name);
+        return f.puffer;
+    }
+    if (f.ende == f.groesse)
+        Ausschreiben(f);
+    n = f.groesse - f.ende;
+    return f.puffer + f.ende;
+}
+
+void Dat_geschrieben(Datei &f, T_laenge n)
+{
+    f.ende += n;
+}
+
+void Dat_schliessen(Datei &f)
+{
+    if (!f.offen)
+        return;
+    if (f.schreibend)
+        Ausschreiben(f);
+    int nummer = Nr_schreibfehler;
+    if (!Dat_zu(f, nummer) && f.schreibend && !Fehler_offen())
+        Fehler_datei(nummer, f.name);
+    f.offen = false;
+}
+
+// The target first, as at the normal end of a run; closing skips what is not open.
+void Dateien_freigeben()
+{
+    Dat_schliessen(F_wav);
+    Dat_schliessen(F_out);
+    Dat_schliessen(F_in);
+}
+
+static void Freigeben(Datei &f)
+{
+    if (!f.offen)
+        return;
+    Dat_schliessen(f);
+    Pruefen();
+}
+
+void Lauf_beenden()
+{
+    Kon_beenden();
+    Freigeben(F_out);
+    Freigeben(F_in);
+    Ende(0);
+}

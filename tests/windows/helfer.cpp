@@ -1,0 +1,121 @@
+// What the Windows tests need of Windows itself, run under Wine beside kelvo.exe:
+//   helfer prompt TEXT -- PROGRAM ARGS...    TEXT on the console first, as a shell's prompt
+//   helfer codepage N -- PROGRAM ARGS...     the console's output code page set to N first
+//   helfer redirect FILE -- PROGRAM ARGS...  standard output into FILE
+//   helfer detached FILE -- PROGRAM ARGS...  no console at all, standard error into FILE
+//   helfer hold write|exclusive FILE -- PROGRAM ARGS...
+//                                            FILE held open while PROGRAM runs: for
+//                                            writing by a recorder that lets others
+//                                            read, or for writing with no sharing
+//   helfer short FILE                        prints FILE's 8.3 short name
+// Ends with PROGRAM's exit status.
+#include <windows.h>
+#include <shellapi.h>
+#include <stdio.h>
+#include <wchar.h>
+
+#include <string>
+
+static std::wstring Quoted(const wchar_t *arg)
+{
+    std::wstring s = L"\"";
+    for (const wchar_t *p = arg; *p != 0; ++p) {
+        if (*p == L'"')
+            s += L'\\';
+        s += *p;
+    }
+    return s + L"\"";
+}
+
+static int Run(wchar_t **argv, int from, int argc, DWORD flags, HANDLE out, HANDLE err)
+{
+    std::wstring line;
+    for (int k = from; k < argc; ++k)
+        line += (k > from ? L" " : L"") + Quoted(argv[k]);
+    STARTUPINFOW si;
+    ZeroMemory(&si, sizeof si);
+    si.cb = sizeof si;
+    if (out != nullptr || err != nullptr) {
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+        si.hStdOutput = out != nullptr ? out : GetStdHandle(STD_OUTPUT_HANDLE);
+        si.hStdError = err != nullptr ? err : GetStdHandle(STD_ERROR_HANDLE);
+    }
+    PROCESS_INFORMATION pi;
+    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, flags, nullptr, nullptr, &si, &pi)) {
+        fwprintf(stderr, L"helfer: cannot start %ls (%lu)\n", line.c_str(), GetLastError());
+        return 125;
+    }
+    WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD status = 125;
+    GetExitCodeProcess(pi.hProcess, &status);
+    return (int)status;
+}
+
+static HANDLE Create(const wchar_t *name)
+{
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    return CreateFileW(name, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, CREATE_ALWAYS,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+int main()
+{
+    int argc;
+    wchar_t **argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argc >= 3 && wcscmp(argv[1], L"short") == 0) {
+        wchar_t name[32768];
+        DWORD n = GetShortPathNameW(argv[2], name, 32768);
+        if (n == 0 || n >= 32768)
+            return 1;
+        DWORD written;
+        char utf8[65536];
+        int k = WideCharToMultiByte(CP_UTF8, 0, name, (int)n, utf8, sizeof utf8, nullptr, nullptr);
+        WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), utf8, (DWORD)k, &written, nullptr);
+        return 0;
+    }
+    int dash = 0;
+    for (int k = 1; k < argc; ++k)
+        if (wcscmp(argv[k], L"--") == 0) {
+            dash = k;
+            break;
+        }
+    if (dash < 3 || dash + 1 >= argc) {
+        fwprintf(stderr, L"helfer: usage\n");
+        return 125;
+    }
+    const wchar_t *mode = argv[1];
+    if (wcscmp(mode, L"prompt") == 0) {
+        DWORD written;
+        HANDLE con = GetStdHandle(STD_OUTPUT_HANDLE);
+        WriteConsoleW(con, argv[2], (DWORD)wcslen(argv[2]), &written, nullptr);
+        WriteConsoleW(con, L"\r\n", 2, &written, nullptr);
+        return Run(argv, dash + 1, argc, 0, nullptr, nullptr);
+    }
+    if (wcscmp(mode, L"codepage") == 0) {
+        SetConsoleOutputCP((UINT)_wtoi(argv[2]));
+        return Run(argv, dash + 1, argc, 0, nullptr, nullptr);
+    }
+    if (wcscmp(mode, L"redirect") == 0)
+        return Run(argv, dash + 1, argc, 0, Create(argv[2]), nullptr);
+    if (wcscmp(mode, L"detached") == 0) {
+        SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+        HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                 &sa, OPEN_EXISTING, 0, nullptr);
+        return Run(argv, dash + 1, argc, DETACHED_PROCESS, nul, Create(argv[2]));
+    }
+    if (wcscmp(mode, L"hold") == 0 && dash == 4) {
+        DWORD share = wcscmp(argv[2], L"write") == 0 ? FILE_SHARE_READ : 0;
+        HANDLE h = CreateFileW(argv[3], GENERIC_WRITE, share, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+        if (h == INVALID_HANDLE_VALUE) {
+            fwprintf(stderr, L"helfer: cannot hold %ls (%lu)\n", argv[3], GetLastError());
+            return 125;
+        }
+        int status = Run(argv, dash + 1, argc, 0, nullptr, nullptr);
+        CloseHandle(h);
+        return status;
+    }
+    fwprintf(stderr, L"helfer: unknown mode %ls\n", mode);
+    return 125;
+}

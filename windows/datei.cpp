@@ -1,0 +1,174 @@
+// Win32 files behind the converter: plain reads of the source straight into
+// the target's write buffer, the names in UTF-16 as typed, and Windows' error
+// codes turned into the program's numbers.
+#include <windows.h>
+
+#include "kelvo.h"
+#include "fenster.h"
+
+// Room for a full path in the \\?\ form, the longest Windows takes.
+static const DWORD Pfadgrenze = 32768;
+static wchar_t Pfad[Pfadgrenze + 8];
+
+// A name whose full path is MAX_PATH or longer goes to Windows in the \\?\ form,
+// which has no length limit; shorter ones, device names (NUL) and
+// names already in that form go as typed.
+static const wchar_t *Dateiname(const char *name)
+{
+    const wchar_t *breit = Breiter_name(name);
+    wchar_t *voll = Pfad + 8;
+    DWORD n = GetFullPathNameW(breit, Pfadgrenze, voll, nullptr);
+    if (n < MAX_PATH || n >= Pfadgrenze || (voll[0] == L'\\' && voll[1] == L'\\' &&
+                                            (voll[2] == L'?' || voll[2] == L'.')))
+        return breit;
+    // \\server\share becomes \\?\UNC\server\share.
+    if (voll[0] == L'\\' && voll[1] == L'\\') {
+        voll -= 6;
+        CopyMemory(voll, L"\\\\?\\UNC\\", 8 * sizeof(wchar_t));
+        return voll;
+    }
+    voll -= 4;
+    CopyMemory(voll, L"\\\\?\\", 4 * sizeof(wchar_t));
+    return voll;
+}
+
+static bool Verzeichnis(const char *name)
+{
+    DWORD a = GetFileAttributesW(Dateiname(name));
+    return a != INVALID_FILE_ATTRIBUTES && (a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+static void Einrichten(Datei &f, Text name, HANDLE h, bool schreibend)
+{
+    Dat_einrichten(f, name, h, schreibend);
+    f.strom = GetFileType(h) != FILE_TYPE_DISK;
+}
+
+// Every share mode on the source: a recorder that still writes it, or a
+// program that would rename or delete it, does not keep it from converting.
+void Dat_oeffnen_lesen(Datei &f, Text name)
+{
+    HANDLE h = CreateFileW(Dateiname(name.Zeichen), GENERIC_READ,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return Fehler_datei(Verzeichnis(name.Zeichen) ? Nr_verzeichnis : Nr_lesen_oeffnen, name.Zeichen);
+    Einrichten(f, name, h, false);
+}
+
+// Others may read the target while it is written, as a player following a
+// recording does; a program that holds it open for writing keeps it from us.
+void Dat_erzeugen(Datei &f, Text name)
+{
+    HANDLE h = CreateFileW(Dateiname(name.Zeichen), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return Fehler_datei(Verzeichnis(name.Zeichen) ? Nr_verzeichnis : Nr_schreiben_oeffnen, name.Zeichen);
+    Einrichten(f, name, h, true);
+}
+
+void Dat_oeffnen_anhaengen(Datei &f, Text name)
+{
+    const wchar_t *pfad = Dateiname(name.Zeichen);
+    HANDLE h = CreateFileW(pfad, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                           OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    bool nur_lesen = false;
+    if (h == INVALID_HANDLE_VALUE && Verzeichnis(name.Zeichen))
+        return Fehler_datei(Nr_verzeichnis, name.Zeichen);
+    if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+        // Still opened, for reading; the first sample written then fails.
+        h = CreateFileW(pfad, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        nur_lesen = true;
+    }
+    if (h == INVALID_HANDLE_VALUE)
+        return Fehler_datei(Nr_lesen_oeffnen, name.Zeichen);
+    Einrichten(f, name, h, true);
+    f.nur_lesen = nur_lesen;
+}
+
+// The same file under another name (a short 8.3 name, a hard link, other
+// case, the \\?\ or UNC form) has the same volume and file index.
+void Dat_nicht_quelle(const Datei &quelle, Text name)
+{
+    HANDLE z = CreateFileW(Dateiname(name.Zeichen), FILE_READ_ATTRIBUTES,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (z == INVALID_HANDLE_VALUE)
+        return;
+    BY_HANDLE_FILE_INFORMATION q, i;
+    bool gleich = GetFileInformationByHandle((HANDLE)quelle.h, &q) &&
+                  GetFileInformationByHandle(z, &i) &&
+                  q.dwVolumeSerialNumber == i.dwVolumeSerialNumber &&
+                  q.nFileIndexHigh == i.nFileIndexHigh && q.nFileIndexLow == i.nFileIndexLow;
+    CloseHandle(z);
+    if (gleich)
+        Fehler_datei(Nr_selbe_datei, name.Zeichen);
+}
+
+// A pipe or a device has no size, as on Linux.
+T_bytes Dat_groesse(Datei &f)
+{
+    if (f.strom)
+        return 0;
+    LARGE_INTEGER n;
+    if (!GetFileSizeEx((HANDLE)f.h, &n)) {
+        Fehler_datei(Nr_stat, f.name);
+        return 0;
+    }
+    return (T_bytes)n.QuadPart;
+}
+
+void Dat_setzen(Datei &f, T_bytes stelle)
+{
+    LARGE_INTEGER s;
+    s.QuadPart = stelle;
+    if (GetFileType((HANDLE)f.h) == FILE_TYPE_PIPE || !SetFilePointerEx((HANDLE)f.h, s, nullptr, FILE_BEGIN))
+        return Fehler_datei(Nr_positionieren, f.name);
+    f.stelle = f.muster_ab = stelle;
+}
+
+// The writer of a pipe closing it is its end, not a failure.
+T_laenge Dat_einlesen(Datei &f, T_byte *ziel, T_laenge n)
+{
+    if (f.strom)
+        Vor_dem_warten();
+    DWORD k = 0;
+    DWORD bis = n > 0x40000000 ? 0x40000000 : (DWORD)n;
+    if (ReadFile((HANDLE)f.h, ziel, bis, &k, nullptr))
+        return k;
+    if (GetLastError() != ERROR_BROKEN_PIPE && GetLastError() != ERROR_HANDLE_EOF)
+        Fehler_datei(Nr_lesefehler, f.name);
+    return 0;
+}
+
+static int Schreibfehler(DWORD fehler)
+{
+    return fehler == ERROR_DISK_FULL || fehler == ERROR_HANDLE_DISK_FULL ? Nr_platte_voll : Nr_schreibfehler;
+}
+
+bool Dat_kuerzen(Datei &f, T_bytes laenge)
+{
+    LARGE_INTEGER s;
+    s.QuadPart = laenge;
+    return SetFilePointerEx((HANDLE)f.h, s, nullptr, FILE_BEGIN) && SetEndOfFile((HANDLE)f.h);
+}
+
+// A write that stopped part-way gives what it wrote; the next one then fails.
+T_laenge Dat_roh_schreiben(Datei &f, const T_byte *bytes, T_laenge n, int &nummer)
+{
+    DWORD k = 0;
+    BOOL gut = WriteFile((HANDLE)f.h, bytes, n > 0x40000000 ? 0x40000000 : (DWORD)n, &k, nullptr);
+    if (k > 0)
+        return k;
+    nummer = Schreibfehler(gut ? ERROR_DISK_FULL : GetLastError());
+    return 0;
+}
+
+bool Dat_zu(Datei &f, int &nummer)
+{
+    if (CloseHandle((HANDLE)f.h))
+        return true;
+    nummer = Schreibfehler(GetLastError());
+    return false;
+}

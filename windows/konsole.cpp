@@ -1,0 +1,188 @@
+// The console of the Windows build: the lines go through the Win32 console
+// API into the console the command was typed in, below the command, and stay
+// there after the run. The progress text reaches the screen at most ten times
+// a second. Ctrl-C, Ctrl-Break and closing the console only raise a flag,
+// acted on between writes.
+#include <windows.h>
+
+#include "kelvo.h"
+#include "fenster.h"
+#include "cp437.h"
+
+static bool Gestartet;
+static HANDLE Konsole;           // null without a console: the run converts all the same
+static ULONGLONG Gezeigt;        // when the progress text was last written
+static bool Stand_wartet;        // a progress text is noted but not written yet
+static volatile LONG Stoppart;   // 0 none, 1 Ctrl-C or Ctrl-Break, 2 close, logoff or shutdown
+static int Im_nachtragen;        // a stop waits until the progress text is written whole
+
+// Runs in a thread of its own. Windows ends the process as soon as the handler
+// returns from a close, logoff or shutdown, so that one waits for the main
+// flow, which writes out the target and ends the process itself.
+static BOOL WINAPI Bei_stopp(DWORD art)
+{
+    if (art == CTRL_C_EVENT || art == CTRL_BREAK_EVENT) {
+        InterlockedCompareExchange(&Stoppart, 1, 0);
+        return TRUE;
+    }
+    InterlockedCompareExchange(&Stoppart, 2, 0);
+    Sleep(INFINITE);
+    return TRUE;
+}
+
+static bool Ist_konsole(HANDLE h)
+{
+    DWORD modus;
+    return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &modus);
+}
+
+// Standard output redirected into a file still leaves the lines on the
+// console, as on DOS.
+static void Starten()
+{
+    Gestartet = true;
+    SetConsoleCtrlHandler(Bei_stopp, TRUE);
+    HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (!Ist_konsole(h))
+        h = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                        nullptr, OPEN_EXISTING, 0, nullptr);
+    Konsole = Ist_konsole(h) ? h : nullptr;
+}
+
+static void Ausgeben(const wchar_t *text, DWORD n)
+{
+    DWORD geschrieben;
+    if (Konsole != nullptr && n > 0)
+        WriteConsoleW(Konsole, text, n, &geschrieben, nullptr);
+}
+
+static bool Lage(CONSOLE_SCREEN_BUFFER_INFO &info)
+{
+    return Konsole != nullptr && GetConsoleScreenBufferInfo(Konsole, &info);
+}
+
+static void Nachtragen()
+{
+    ++Im_nachtragen;
+    Stand_wartet = false;
+    Gezeigt = GetTickCount64();
+    Fortschritt_nachtragen();
+    --Im_nachtragen;
+}
+
+// The cursor ends on a line of its own, so the next prompt does not stand
+// behind the progress text.
+static void Zeile_abschliessen()
+{
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (Lage(info) && info.dwCursorPosition.X != 0)
+        Ausgeben(L"\r\n", 2);
+}
+
+[[noreturn]] static void Stoppen()
+{
+    LONG art = Stoppart;
+    Nachtragen();
+    if (art == 1)
+        Ausgeben(L"^C", 2);
+    Kon_beenden();
+    Dateien_freigeben();
+    Ende(255);
+}
+
+void Stopp_pruefen()
+{
+    if (Stoppart != 0 && Im_nachtragen == 0)
+        Stoppen();
+}
+
+// Every console operation begins here: the console starts with the first one,
+// a stop is taken up, and a waiting progress text is written.
+static void Anfang()
+{
+    if (!Gestartet)
+        Starten();
+    Stopp_pruefen();
+    if (Stand_wartet)
+        Nachtragen();
+}
+
+void Kon_schreib(const char *zeichen, T_laenge n)
+{
+    Anfang();
+    wchar_t breit[256];
+    while (n > 0) {
+        DWORD k = 0;
+        for (; k < 256 && k < n; ++k)
+            breit[k] = Unicode_aus_cp437((unsigned char)zeichen[k]);
+        Ausgeben(breit, k);
+        zeichen += k;
+        n -= k;
+    }
+}
+
+// A line end moves down without clearing the rest of the row, as a text screen does.
+void Kon_zeilenende()
+{
+    Anfang();
+    Ausgeben(L"\r\n", 2);
+}
+
+T_byte Kon_spalte()
+{
+    Anfang();
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!Lage(info))
+        return 1;
+    return (T_byte)(info.dwCursorPosition.X + 1);
+}
+
+// Rows count in the window, whose top may lie thousands of rows down the buffer.
+T_byte Kon_zeile()
+{
+    Anfang();
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!Lage(info))
+        return 1;
+    return (T_byte)(info.dwCursorPosition.Y - info.srWindow.Top + 1);
+}
+
+void Kon_gehe(T_byte spalte, T_byte zeile)
+{
+    Anfang();
+    CONSOLE_SCREEN_BUFFER_INFO info;
+    if (!Lage(info))
+        return;
+    int breite = info.srWindow.Right - info.srWindow.Left + 1;
+    int hoehe = info.srWindow.Bottom - info.srWindow.Top + 1;
+    if (spalte < 1 || spalte > breite || zeile < 1 || zeile > hoehe)
+        return;
+    COORD stelle = {(SHORT)(info.srWindow.Left + spalte - 1), (SHORT)(info.srWindow.Top + zeile - 1)};
+    SetConsoleCursorPosition(Konsole, stelle);
+}
+
+void Kon_stand_gemerkt()
+{
+    Stopp_pruefen();
+    Stand_wartet = true;
+    if (GetTickCount64() - Gezeigt >= 100)
+        Nachtragen();
+    Stopp_pruefen();
+}
+
+void Vor_dem_warten()
+{
+    if (Gestartet && Stand_wartet)
+        Nachtragen();
+    Stopp_pruefen();
+}
+
+void Kon_beenden()
+{
+    if (!Gestartet)
+        return;
+    if (Stand_wartet)
+        Nachtragen();
+    Zeile_abschliessen();
+    Konsole = nullptr;
+}

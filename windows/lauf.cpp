@@ -1,0 +1,91 @@
+// The command line as Windows passed it, in UTF-16 and as UTF-8 for the
+// converter, and the ends of a run.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "kelvo.h"
+#include "fenster.h"
+
+static int Anzahl;
+static wchar_t **Breit;      // the arguments as Windows gave them
+static char **Schmal;        // the same in UTF-8
+
+// Any string Windows allows converts; a lone surrogate only here, and the
+// file is still opened under its UTF-16 name.
+static char *Utf8(const wchar_t *w)
+{
+    int n = WideCharToMultiByte(CP_UTF8, 0, w, -1, nullptr, 0, nullptr, nullptr);
+    char *s = (char *)HeapAlloc(GetProcessHeap(), 0, n > 0 ? n : 1);
+    if (s == nullptr)
+        ExitProcess(1);
+    if (n <= 0 || WideCharToMultiByte(CP_UTF8, 0, w, -1, s, n, nullptr, nullptr) <= 0)
+        s[0] = 0;
+    return s;
+}
+
+void Argumente_setzen()
+{
+    Breit = CommandLineToArgvW(GetCommandLineW(), &Anzahl);
+    if (Breit == nullptr)
+        Anzahl = 0;
+    Schmal = (char **)HeapAlloc(GetProcessHeap(), 0, sizeof(char *) * (Anzahl + 1));
+    if (Schmal == nullptr)
+        ExitProcess(1);
+    for (int k = 0; k < Anzahl; ++k)
+        Schmal[k] = Utf8(Breit[k]);
+    Programm_setzen(Anzahl > 0 ? Schmal[0] : "");
+}
+
+T_z Arg_anzahl()
+{
+    return (T_z)(Anzahl - 1);
+}
+
+Text Arg(T_z n)
+{
+    T_laenge laenge = 0;
+    while (Schmal[n][laenge] != 0)
+        ++laenge;
+    Text t = {Schmal[n], laenge};
+    return t;
+}
+
+const wchar_t *Breiter_name(const char *name)
+{
+    for (int k = 0; k < Anzahl; ++k)
+        if (Schmal[k] == name)
+            return Breit[k];
+    return L"";
+}
+
+// A console takes the report in UTF-16, so every name shows as typed; a file
+// or pipe gets it in UTF-8.
+void Fehler_ausgeben(const char *text, T_laenge n)
+{
+    HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
+    if (h == nullptr || h == INVALID_HANDLE_VALUE || n == 0)
+        return;
+    DWORD modus, geschrieben;
+    if (GetConsoleMode(h, &modus)) {
+        static wchar_t breit[40000];
+        int k = MultiByteToWideChar(CP_UTF8, 0, text, (int)n, breit, 40000);
+        for (int i = 0; i < k; ++i)
+            if (breit[i] == L'\n') {
+                WriteConsoleW(h, breit, i, &geschrieben, nullptr);
+                WriteConsoleW(h, L"\r\n", 2, &geschrieben, nullptr);
+                WriteConsoleW(h, breit + i + 1, k - i - 1, &geschrieben, nullptr);
+                return;
+            }
+        WriteConsoleW(h, breit, k, &geschrieben, nullptr);
+        return;
+    }
+    while (n > 0 && WriteFile(h, text, (DWORD)n, &geschrieben, nullptr) && geschrieben > 0) {
+        text += geschrieben;
+        n -= geschrieben;
+    }
+}
+
+void Ende(int status)
+{
+    ExitProcess((UINT)status);
+}

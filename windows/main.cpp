@@ -1,0 +1,9 @@
+#include "kelvo.h"
+#include "fenster.h"
+
+int main()
+{
+    Argumente_setzen();
+    Hauptteil();
+    Lauf_beenden();
+}
