@@ -26,6 +26,9 @@ void Start()
     // Emptying the target would destroy a source of the same file before it is read.
     Dat_nicht_quelle(F_in, Datout);
     Pruefen();
+    // Samples written where the console writes would be mixed with its text.
+    Dat_nicht_konsole(Datout);
+    Pruefen();
     if (Gleich(Aktion, "2wav")) {
         if ((uint64_t)Ziel > Kopf_groesste_quelle)
             Fehler_setzen(Fehler_kopf_zu_gross, Datin);

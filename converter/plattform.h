@@ -26,6 +26,9 @@ enum Fehlerart {
 void Pruefen();                                 // a pending failure: report it and end the run
 void Fehler_setzen(Fehlerart art, Text name);   // leave a failure of the converter's own pending
 void Lauf_beenden();                            // orderly end with status 0; does not return
+// A wrong command line: zeile (code page 437) is on the console; end the run as
+// this platform ends a rejected command line. Does not return.
+void Lauf_abweisen(const char *zeile);
 
 // Command line ---------------------------------------------------------------
 T_z Arg_anzahl();                  // arguments after the program name
@@ -37,6 +40,7 @@ void Dat_oeffnen_lesen(Datei &f, Text name);     // existing file, for reading o
 void Dat_oeffnen_anhaengen(Datei &f, Text name); // existing file, for writing, not emptied
 void Dat_erzeugen(Datei &f, Text name);          // create or empty, for writing
 void Dat_nicht_quelle(const Datei &quelle, Text name); // failure when name is the open source
+void Dat_nicht_konsole(Text name);               // failure when name is where the console writes
 T_bytes Dat_groesse(Datei &f);
 void Dat_setzen(Datei &f, T_bytes stelle);
 void Dat_schliessen(Datei &f);                   // writes out what is buffered

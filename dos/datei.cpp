@@ -78,6 +78,11 @@ void Dat_nicht_quelle(const Datei &quelle, Text name)
             return Fehler_nummer(Zugriff_verweigert);
 }
 
+// The screen lines go straight into video memory, which no file name reaches.
+void Dat_nicht_konsole(Text)
+{
+}
+
 // AH=42h moves the file pointer (AL: 0 from the start, 2 from the end) to CX:DX.
 static bool Zeiger(Datei &f, uint8_t art, int32_t abstand, int32_t &stelle)
 {

@@ -152,6 +152,12 @@ void Lauf_beenden()
     Ende(0, false);
 }
 
+// The line stays on the screen after the run; DOS has always ended here with 0.
+void Lauf_abweisen(const char *)
+{
+    Ende(0, false);
+}
+
 void Strg_c_ende()
 {
     Ende(255, false);

@@ -29,6 +29,7 @@ static const Meldung Meldungen[] = {
     {Nr_schreibfehler, "error when writing to %s"},
     {Nr_selbe_datei, "%s is the source file itself"},
     {Nr_kopf_zu_gross, "%s is too large for a wave header"},
+    {Nr_konsole, "%s is the console's output"},
 };
 
 void Programm_setzen(const char *name)

@@ -107,6 +107,19 @@ void Dat_nicht_quelle(const Datei &quelle, Text name)
         Fehler_datei(Nr_selbe_datei, name.Zeichen);
 }
 
+// The console writes to standard output, under whatever name: /dev/stdout, the
+// file it was redirected to, a pipe. A sink such as /dev/null mixes nothing.
+void Dat_nicht_konsole(Text name)
+{
+    struct stat k, z;
+    if (fstat(STDOUT_FILENO, &k) != 0 || stat(name.Zeichen, &z) != 0)
+        return;
+    if (S_ISCHR(z.st_mode) && !isatty(STDOUT_FILENO))
+        return;
+    if (k.st_dev == z.st_dev && k.st_ino == z.st_ino)
+        Fehler_datei(Nr_konsole, name.Zeichen);
+}
+
 T_bytes Dat_groesse(Datei &f)
 {
     struct stat st;

@@ -18,7 +18,8 @@ enum {
     Nr_lesefehler = 464,
     Nr_schreibfehler = 466,
     Nr_selbe_datei = 470,
-    Nr_kopf_zu_gross = 471
+    Nr_kopf_zu_gross = 471,
+    Nr_konsole = 472
 };
 
 void Prozess_vorbereiten();   // before anything else: the standard descriptors and signals

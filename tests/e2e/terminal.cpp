@@ -117,20 +117,20 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
         program = argv[0];
     }
     argv.insert(argv.end(), options.args.begin(), options.args.end());
-    std::vector<std::string> env{"PATH=/usr/bin:/bin", "LC_ALL=C"};
+    // LC_ALL=C unless the test sets a locale of its own.
+    std::vector<std::string> env{"PATH=/usr/bin:/bin"};
+    bool locale_given = false;
+    for (auto &e : options.env)
+        locale_given = locale_given || e.rfind("LC_ALL=", 0) == 0;
+    if (!locale_given)
+        env.push_back("LC_ALL=C");
     if (!options.term.empty())
         env.push_back("TERM=" + options.term);
     for (auto &e : options.env)
         if (Emulator[0] == nullptr || e.rfind("LD_PRELOAD=", 0) != 0)
             env.push_back(e);
 
-    std::vector<char *> cargv, cenv;
-    for (auto &a : argv)
-        cargv.push_back(const_cast<char *>(a.c_str()));
-    cargv.push_back(nullptr);
-    for (auto &e : env)
-        cenv.push_back(const_cast<char *>(e.c_str()));
-    cenv.push_back(nullptr);
+    std::vector<char *> cargv = exec_list(argv), cenv = exec_list(env);
 
     winsize size{};
     size.ws_row = (unsigned short)rows_;

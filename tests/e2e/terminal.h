@@ -92,3 +92,14 @@ struct Outcome {
     int status;
 };
 Outcome run_kelvo(const Terminal::Options &options);
+
+// An argument or environment list for execve, ending in a null pointer; it
+// points into the strings, which must outlive it.
+inline std::vector<char *> exec_list(std::vector<std::string> &strings)
+{
+    std::vector<char *> list;
+    for (auto &s : strings)
+        list.push_back(const_cast<char *>(s.c_str()));
+    list.push_back(nullptr);
+    return list;
+}

@@ -53,6 +53,12 @@ def deb(args, errors):
         if not re.search(lib, depends):
             errors.append("Depends %r lacks %s" % (depends, lib))
 
+    # The terminals whose descriptions ncurses-base lacks must not fail to start.
+    recommends = [r.strip() for r in field("Recommends").split(",")]
+    for term_package in ["ncurses-term", "kitty-terminfo", "foot-terminfo"]:
+        if term_package not in recommends:
+            errors.append("Recommends %r lacks %s" % (recommends, term_package))
+
     listing = subprocess.check_output(["dpkg-deb", "-c", path], text=True).splitlines()
     files = {}
     for line in listing:
@@ -77,11 +83,13 @@ def deb(args, errors):
             if line + "\n" not in copyright:
                 errors.append("copyright lacks the line %r" % line)
         run = subprocess.run([os.path.join(root, "usr/bin/kelvo")], capture_output=True,
-                             env=dict(os.environ, TERM="vt100"))
-        # Terminals other than the Linux console show the code page 437 ü as u.
-        if run.returncode != 0 or USAGE.replace(b"\x81", b"u") not in run.stdout:
-            errors.append("the packaged program without arguments: status %d, %r"
-                          % (run.returncode, run.stdout))
+                             env=dict(os.environ, TERM="vt100", LC_ALL="C"))
+        # Terminals other than the Linux console show the code page 437 ü as u;
+        # so does standard error outside a UTF-8 locale.
+        usage = USAGE.replace(b"\x81", b"u")
+        if run.returncode != 2 or usage not in run.stdout or run.stderr != usage + b"\n":
+            errors.append("the packaged program without arguments: status %d, %r, %r"
+                          % (run.returncode, run.stdout, run.stderr))
 
 
 def dos_zip(args, errors):
