@@ -76,6 +76,11 @@ def deb(args, errors):
             th = next(line for line in f if line.startswith(".TH"))
         if '"kelvo %s"' % args.version not in th:
             errors.append("manual page footer %r lacks the version" % th)
+        with gzip.open(os.path.join(root, "usr/share/man/man1/kelvo.1.gz"), "rt") as f:
+            page = f.read()
+        for path in ["/usr/share/bash-completion/completions/kelvo", "/usr/share/doc/kelvo/README.md"]:
+            if "\n.I %s\n" % path not in page:
+                errors.append("manual page's FILES lacks %s" % path)
         with open(os.path.join(root, "usr/share/doc/kelvo/copyright")) as f:
             copyright = f.read()
         for line in ["Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/",

@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""make install, then make uninstall, into a scratch PREFIX: the installed files
-go, and so do the folders the install made once they are empty; PREFIX, the
+"""make install, then make uninstall, into a scratch PREFIX: the manual names
+the prefix; on uninstall the installed files go, and so do the folders the install made once they are empty; PREFIX, the
 folders that were there before and folders holding other files stay.
 
 Usage: uninstall_test.py --build DIR --source DIR"""
 import argparse
+import gzip
 import os
 import subprocess
 import sys
@@ -71,6 +72,12 @@ def main():
             missing = [f for f in INSTALLED if not os.path.isfile(os.path.join(prefix, f))]
             if missing:
                 errors.append("%s: not installed: %r" % (name, missing))
+            # The installed manual names the files where this install put them.
+            page = os.path.join(prefix, "share/man/man1/kelvo.1.gz")
+            if os.path.isfile(page):
+                with gzip.open(page, "rt") as f:
+                    if "\n.I %s/share/doc/kelvo/README.md\n" % prefix not in f.read():
+                        errors.append("%s: the manual does not name %s" % (name, prefix))
             for path in after:
                 make(os.path.join(prefix, path))
             r = run(args, "uninstall")
