@@ -16,16 +16,19 @@ INSTALLED = ["bin/kelvo", "share/man/man1/kelvo.1.gz",
              "share/doc/kelvo/README.md", "share/doc/kelvo/copyright"]
 
 # name, files (and empty folders, ending in /) before the install, files put
-# in after it, installs before the uninstall, what must be left afterwards.
+# in after it, the installs before the uninstall (PREFIX given whole, or
+# relative to the folder make runs in), what must be left afterwards.
 CASES = [
-    ("fresh prefix", [], [], 1, []),
-    ("prefix not there yet", None, [], 1, []),
-    ("installed twice", [], [], 2, []),
-    ("folders there before, empty", ["bin/", "share/man/man1/"], [], 1,
+    ("fresh prefix", [], [], ["whole"], []),
+    ("prefix not there yet", None, [], ["whole"], []),
+    ("installed twice", [], [], ["whole", "whole"], []),
+    ("relative prefix", None, [], ["relative"], []),
+    ("installed twice, then relative", [], [], ["whole", "relative"], []),
+    ("folders there before, empty", ["bin/", "share/man/man1/"], [], ["whole"],
      ["bin/", "share/", "share/man/", "share/man/man1/"]),
-    ("folders there before, with files", ["bin/other", "share/doc/other/x"], [], 1,
+    ("folders there before, with files", ["bin/other", "share/doc/other/x"], [], ["whole"],
      ["bin/", "bin/other", "share/", "share/doc/", "share/doc/other/", "share/doc/other/x"]),
-    ("a file put into an installed folder", [], ["share/doc/kelvo/notes"], 1,
+    ("a file put into an installed folder", [], ["share/doc/kelvo/notes"], ["whole"],
      ["share/", "share/doc/", "share/doc/kelvo/", "share/doc/kelvo/notes"]),
 ]
 
@@ -47,9 +50,9 @@ def tree(root):
     return sorted(found)
 
 
-def run(args, script, *extra):
+def run(args, script, *extra, cwd=None):
     return subprocess.run([os.path.join(args.source, "scripts", script), args.build, *extra],
-                          capture_output=True, text=True)
+                          capture_output=True, text=True, cwd=cwd)
 
 
 def main():
@@ -57,6 +60,7 @@ def main():
     p.add_argument("--build", required=True)
     p.add_argument("--source", required=True)
     args = p.parse_args()
+    args.build, args.source = os.path.abspath(args.build), os.path.abspath(args.source)
     errors = []
     for name, before, after, installs, left in CASES:
         with tempfile.TemporaryDirectory() as scratch:
@@ -65,8 +69,11 @@ def main():
                 os.mkdir(prefix)
                 for path in before:
                     make(os.path.join(prefix, path))
-            for _ in range(installs):
-                r = run(args, "install", prefix)
+            for way in installs:
+                if way == "whole":
+                    r = run(args, "install", prefix)
+                else:
+                    r = run(args, "install", "prefix", cwd=scratch)
                 if r.returncode != 0:
                     errors.append("%s: install: %s" % (name, r.stderr))
             missing = [f for f in INSTALLED if not os.path.isfile(os.path.join(prefix, f))]
