@@ -1,8 +1,6 @@
-// The code page 437 letters as standard error writes them in a UTF-8 locale,
-// checked against the C library's own CP437 table.
-#include <iconv.h>
-
+// The code page 437 letters as standard error writes them in a UTF-8 locale.
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -10,16 +8,19 @@
 
 namespace {
 
-std::string from_cp437(unsigned char byte)
+// Code page 437 from 0x80 to 0xA5, as its chart shows the letters.
+const char Cp437_chart[] = "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑ";
+
+std::vector<std::string> characters(const std::string &utf8)
 {
-    iconv_t cd = iconv_open("UTF-8", "CP437");
-    EXPECT_NE(cd, (iconv_t)-1);
-    char in[1] = {(char)byte}, out[8];
-    char *ip = in, *op = out;
-    size_t il = 1, ol = sizeof out;
-    iconv(cd, &ip, &il, &op, &ol);
-    iconv_close(cd);
-    return std::string(out, size_t(op - out));
+    std::vector<std::string> out;
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        if ((utf8[i] & 0xC0) == 0x80)
+            out.back() += utf8[i];
+        else
+            out.emplace_back(1, utf8[i]);
+    }
+    return out;
 }
 
 std::string utf8(unsigned char byte)
@@ -30,15 +31,16 @@ std::string utf8(unsigned char byte)
 
 TEST(Utf8Zeichen, AccentedLettersAreTheirCp437Letters)
 {
-    // 0x80 to 0xA5 but the peseta and florin signs, which lie outside ISO 8859-1.
+    std::vector<std::string> chart = characters(Cp437_chart);
+    ASSERT_EQ(chart.size(), 0xA6u - 0x80u);
     for (int b = 0x80; b <= 0xA5; ++b) {
         SCOPED_TRACE(b);
+        // The peseta and florin signs lie outside ISO 8859-1: the console's letter.
         if (b == 0x9E || b == 0x9F)
             EXPECT_EQ(utf8((unsigned char)b), std::string(1, Grundbuchstabe((unsigned char)b)));
         else
-            EXPECT_EQ(utf8((unsigned char)b), from_cp437((unsigned char)b));
+            EXPECT_EQ(utf8((unsigned char)b), chart[size_t(b - 0x80)]);
     }
-    EXPECT_EQ(utf8(0x81), "ü");
 }
 
 TEST(Utf8Zeichen, OtherBytesAreAsTheConsoleShowsThem)
