@@ -95,7 +95,13 @@ TEST_P(FaultAtEachCall, ReportedAndTargetWhole)
             int number = reported_number(r.err);
             EXPECT_EQ(f.numbers.count(number), 1u) << r.err;
             EXPECT_EQ(r.status, number % 256);
-            EXPECT_TRUE(expected.compare(0, got.size(), got) == 0) << "target differs";
+            const std::string kept =
+                header != 0 ? wav_cut_to(expected, got.size(), uint16_t(run.width))
+                            : expected.substr(0, got.size());
+            // A target that failed before it could be written to keeps the
+            // header as first written.
+            const bool untouched = got.size() == header && got == expected.substr(0, header);
+            EXPECT_TRUE(got == kept || untouched) << "target differs";
             if (got.size() >= header) {
                 EXPECT_EQ((got.size() - header) % size_t(run.width / 8), 0u)
                     << "target of " << got.size() << " bytes ends inside a sample";
@@ -160,7 +166,10 @@ TEST_P(FileSizeLimit, ReportedAndWholeSamplesKept)
                                     : "error when writing to file `out'";
     EXPECT_EQ(r.err, report(message, c.number));
     EXPECT_EQ(r.status, c.number % 256);
-    EXPECT_TRUE(read_file(s.path("out")) == converted(source, c.action, c.width).substr(0, c.kept))
+    const std::string complete = converted(source, c.action, c.width);
+    const std::string kept = c.action == "2wav" ? wav_cut_to(complete, c.kept, uint16_t(c.width))
+                                                : complete.substr(0, c.kept);
+    EXPECT_TRUE(read_file(s.path("out")) == kept)
         << "target of " << size_of(s.path("out")) << " bytes, expected " << c.kept;
 }
 
@@ -217,7 +226,8 @@ INSTANTIATE_TEST_SUITE_P(Table, PartialHeader, ::testing::ValuesIn(Partial_cases
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Someone else cuts the source short while the program reads it: the target
-// holds what was read up to the cut, never bytes that were not there. A cut
+// holds what was read up to the cut, never bytes that were not there, and a
+// header states that, not the length the source had at the start. A cut
 // inside a sample is a read past the end; one on a sample boundary just ends
 // the run early.
 struct Cut {
@@ -247,7 +257,7 @@ TEST_P(SourceCutShort, TargetHoldsWhatWasThere)
 
     std::string expected = reversed(source.substr(0, c.length), c.width);
     if (c.action == "2wav")
-        expected = wave_header(uint32_t(source.size()), 44100, uint16_t(c.width)) + expected;
+        expected = wave_header(uint32_t(expected.size()), 44100, uint16_t(c.width)) + expected;
     EXPECT_TRUE(read_file(s.path("out")) == expected)
         << "target of " << size_of(s.path("out")) << " bytes, expected " << expected.size();
     if (c.length % size_t(c.width / 8) != 0) {
@@ -298,7 +308,7 @@ TEST_P(StandardDescriptorsClosed, TargetHoldsSamplesOnly)
     Outcome r = run_kelvo(o);
 
     EXPECT_EQ(r.status, c.status);
-    EXPECT_TRUE(read_file(s.path("out")) == converted(source, c.action, 16))
+    EXPECT_TRUE(read_file(s.path("out")) == converted(source.substr(0, source.size() / 2 * 2), c.action, 16))
         << "target of " << size_of(s.path("out")) << " bytes";
 }
 
