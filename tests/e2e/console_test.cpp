@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "expected.h"
+#include "fifo.h"
 #include "files.h"
 #include "terminal.h"
 
@@ -83,38 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Table, UnknownTerminal, ::testing::ValuesIn(Unknown_cas
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A source that delivers bytes only when the test writes them into a named pipe.
-class SlowSource {
-public:
-    explicit SlowSource(const std::string &path) : path_(path)
-    {
-        EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
-    }
-    ~SlowSource() { close_writer(); }
-
-    // The program opens the pipe for reading some time after it starts.
-    bool open_writer(Terminal &t)
-    {
-        return t.wait_for([&](const Terminal &) {
-            fd_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-            return fd_ >= 0;
-        });
-    }
-    void write_bytes(const std::string &bytes)
-    {
-        // Below the pipe's capacity, so this never waits for the reader.
-        ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-    void close_writer()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-};
+using SlowSource = Fifo;
 
 auto row_is(int row, const std::string &text)
 {

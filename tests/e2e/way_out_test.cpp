@@ -17,6 +17,7 @@
 #include <thread>
 
 #include "expected.h"
+#include "fifo.h"
 #include "files.h"
 #include "terminal.h"
 
@@ -26,71 +27,6 @@ auto row_is(int row, const std::string &text)
 {
     return [=](const Terminal &t) { return t.row(row) == text; };
 }
-
-// A named pipe the test writes into; writes wait for the program to read,
-// and the program is kept drawing meanwhile.
-class Fifo {
-public:
-    explicit Fifo(const std::string &path) : path_(path)
-    {
-        EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
-    }
-    ~Fifo() { close_end(); }
-
-    bool open_writer(Terminal &t)
-    {
-        return t.wait_for([&](const Terminal &) {
-            fd_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-            return fd_ >= 0;
-        });
-    }
-    void open_reader() { fd_ = open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC); }
-    void feed(Terminal &t, const std::string &bytes)
-    {
-        size_t done = 0;
-        bool ok = t.wait_for([&](const Terminal &) {
-            ssize_t n = write(fd_, bytes.data() + done, bytes.size() - done);
-            if (n > 0)
-                done += size_t(n);
-            return done == bytes.size();
-        });
-        ASSERT_TRUE(ok) << "the program took " << done << " of " << bytes.size() << " bytes";
-    }
-    // Bytes waiting in the pipe.
-    int waiting() const
-    {
-        int n = 0;
-        ioctl(fd_, FIONREAD, &n);
-        return n;
-    }
-    // Everything until the writer closes its end.
-    std::string drain(Terminal &t)
-    {
-        std::string all;
-        char buf[65536];
-        t.wait_for([&](const Terminal &) {
-            for (;;) {
-                ssize_t n = read(fd_, buf, sizeof buf);
-                if (n > 0) {
-                    all.append(buf, size_t(n));
-                    continue;
-                }
-                return n == 0;
-            }
-        });
-        return all;
-    }
-    void close_end()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-};
 
 // A small tmpfs over a directory, so that the target's disk fills.
 class Tmpfs {
