@@ -180,7 +180,7 @@ void Dat_ueberschreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge 
     if (f.schreibend)
         Ausschreiben(f);
     int32_t zurueck;
-    if (!f.gut || !Zeiger(f, 0, stelle, zurueck))
+    if (!Zeiger(f, 0, stelle, zurueck))
         return;
     Register r = {0x4000, f.handle, n, Offset(bytes), 0, 0};   // AH=40h: write
     if (!Int<0x21>(r))

@@ -116,7 +116,7 @@ static void Bericht()
         status = (uint8_t)Nummer;
     }
     Nummer = 0;
-    if (F_out.offen && F_out.gut)
+    if (F_out.offen)
         Kopf_nachtragen();
     if (Nummer != 0 && !gescheitert) {
         Adresse = Offset((const void *)Kopf_nachtragen);
