@@ -73,7 +73,8 @@ void Fortschritt_nachtragen();
 
 // Supplied by the converter: a 2wav target's header gets the sizes of the
 // samples it holds. The way out of a run calls it after the last write-out and
-// before closing, while the target is open for writing; a failure is left pending.
+// before closing, while the target is open for writing; only the first call
+// acts. A failure is left pending.
 void Kopf_nachtragen();
 
 #endif

@@ -67,10 +67,15 @@ T_bytes Kopf_datengroesse(T_bytes laenge)
     return daten;
 }
 
+// Once per run: a rewrite that failed at the end of a complete run is not
+// tried again, and told again, on the way out that reports it.
+static bool Nachgetragen;
+
 void Kopf_nachtragen()
 {
-    if (!Gleich(Aktion, "2wav"))
+    if (Nachgetragen || !Gleich(Aktion, "2wav"))
         return;
+    Nachgetragen = true;
     T_bytes laenge = Dat_groesse(F_out);
     if (laenge < (T_bytes)Kopf_laenge)
         return;

@@ -4,7 +4,9 @@
  * KELVO_FAULT_FILES are counted, so the terminal and ncurses are left alone.
  *
  *   KELVO_FAULT_FILES   names to watch, separated by ':'
- *   KELVO_FAULT_CALL    open, read, write, close, fstat or lseek
+ *   KELVO_FAULT_CALL    open, read, write, pwrite, close, fstat or lseek; a
+ *                       failing pwrite is followed by failing ones, as on a
+ *                       device that has gone
  *   KELVO_FAULT_NTH     which call of that kind on a watched file fails, from 1
  *   KELVO_FAULT_ERRNO   the errno it fails with
  *   KELVO_FAULT_SHORT   write only: the failing write writes this many bytes
@@ -199,6 +201,28 @@ ssize_t write(int fd, const void *buffer, size_t n)
     failing = 1;
     size_t part = (size_t)atol(shortened);
     return real(fd, buffer, part < n ? part : n);
+}
+
+static ssize_t pwrite_as(const char *name, int fd, const void *buffer, size_t n, off_t at)
+{
+    static int gone;
+    ssize_t (*real)(int, const void *, size_t, off_t) = next(name);
+    if (watched(fd) && (gone || due("pwrite"))) {
+        gone = 1;
+        errno = fault_errno();
+        return -1;
+    }
+    return real(fd, buffer, n, at);
+}
+
+ssize_t pwrite(int fd, const void *buffer, size_t n, off_t at)
+{
+    return pwrite_as("pwrite", fd, buffer, n, at);
+}
+
+ssize_t pwrite64(int fd, const void *buffer, size_t n, off_t at)
+{
+    return pwrite_as("pwrite64", fd, buffer, n, at);
 }
 
 int close(int fd)

@@ -196,6 +196,52 @@ const WayOut WayOut_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, WriteOutOnTheWayOut, ::testing::ValuesIn(WayOut_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The header's sizes cannot be rewritten at the end: on a complete run a
+// write failure like any other, reported once; after another failure one
+// more line, the cause's status kept. The header keeps its first sizes.
+struct Rewrite {
+    const char *name;
+    size_t source;
+    int error;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const Rewrite &c, std::ostream *os) { *os << c.name; }
+
+class HeaderRewriteFails : public ::testing::TestWithParam<Rewrite> {};
+
+TEST_P(HeaderRewriteFails, ToldWithoutHidingTheCause)
+{
+    const Rewrite &c = GetParam();
+    Scratch s;
+    const std::string source = pattern(c.source, 28);
+    write_file(s.path("in"), source);
+    Terminal::Options o{{"in", "out", "2wav", "16", "44100"}, "vt100", s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=out", "KELVO_FAULT_CALL=pwrite", "KELVO_FAULT_NTH=1",
+             env("KELVO_FAULT_ERRNO", c.error), "KELVO_FAULT_FIRED=" + s.path("fired")};
+    Outcome r = run_kelvo(o);
+    ASSERT_TRUE(exists(s.path("fired")));
+
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(read_file(s.path("out")) ==
+                wave_header(uint32_t(c.source), 44100, 16) + reversed(source, 16));
+}
+
+const Rewrite Rewrite_cases[] = {
+    {"CompleteRunDiskFull", 30000, ENOSPC,
+     report("`Put' failed on file `out' - nothing written", 434), 434 % 256},
+    {"CompleteRunIoError", 30000, EIO, report("error when writing to file `out'", 466), 466 % 256},
+    {"AfterSourceEndedInsideSample", 30001, EIO,
+     report("attempt to read past end of file `in'", 454) +
+         report("error when writing to file `out'", 466),
+     454 % 256},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, HeaderRewriteFails, ::testing::ValuesIn(Rewrite_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // A file-size limit is a write failure like any other, not a full disk and
 // not the end of the program: reported, and the target cut back to its last
 // whole sample. A header cut short is a partly written record.
