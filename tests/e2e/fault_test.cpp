@@ -334,11 +334,11 @@ const Partial Partial_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, PartialHeader, ::testing::ValuesIn(Partial_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Someone else cuts the source short while the program reads it: the target
-// holds what was read up to the cut, never bytes that were not there, and a
-// header states that, not the length the source had at the start. A cut
-// inside a sample is a read past the end; one on a sample boundary just ends
-// the run early.
+// Someone else cuts the source short, or lengthens it, while the program
+// reads it: the target holds what was read up to the new end, never bytes
+// that were not there, and a header states that, not the length the source
+// had at the start. An end inside a sample is a read past the end; one on a
+// sample boundary just ends the run there.
 struct Cut {
     const char *name;
     std::string action;
@@ -364,7 +364,10 @@ TEST_P(SourceCutShort, TargetHoldsWhatWasThere)
     Outcome r = run_kelvo(o);
     ASSERT_TRUE(exists(s.path("fired")));
 
-    std::string expected = reversed(source.substr(0, c.length), c.width);
+    // Cut short, or grown with zeros where the cut lies beyond the end.
+    std::string after = source;
+    after.resize(c.length, '\0');
+    std::string expected = reversed(after, c.width);
     if (c.action == "2wav")
         expected = wave_header(uint32_t(expected.size()), 44100, uint16_t(c.width)) + expected;
     EXPECT_TRUE(read_file(s.path("out")) == expected)
@@ -387,6 +390,9 @@ const Cut Cut_cases[] = {
     {"InsideSample24", "2sd", 24, 3000001},
     {"OnSampleBoundary24", "2sd", 24, 3000000},
     {"InsideSample24Wav", "2wav", 24, 3000002},
+    // Grown during the run: the header states the larger size.
+    {"Grown16Wav", "2wav", 16, 5000000},
+    {"GrownInsideSample24Wav", "2wav", 24, 5000001},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SourceCutShort, ::testing::ValuesIn(Cut_cases),
