@@ -14,8 +14,10 @@
 #include <termios.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
+#include "emulator.h"
 #include "expected.h"
 #include "fifo.h"
 #include "files.h"
@@ -239,6 +241,12 @@ TEST(BrokenPipe, ConsoleReaderGone)
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     close(out[0]);
+    // A build for another processor runs under qemu-user.
+    std::vector<const char *> argv(Emulator, Emulator + sizeof Emulator / sizeof *Emulator - 1);
+    for (const char *a : {KELVO_PATH, "in", "out", "2sd", "16", "44100"})
+        argv.push_back(a);
+    argv.push_back(nullptr);
+    const char *env[] = {"TERM=vt100", "PATH=/usr/bin:/bin", nullptr};
     pid_t pid = fork();
     if (pid == 0) {
         dup2(slave, 0);
@@ -247,8 +255,7 @@ TEST(BrokenPipe, ConsoleReaderGone)
         if (chdir(s.dir().c_str()) != 0)
             _exit(126);
         signal(SIGPIPE, SIG_DFL);
-        const char *env[] = {"TERM=vt100", "PATH=/usr/bin:/bin", nullptr};
-        execle(KELVO_PATH, KELVO_PATH, "in", "out", "2sd", "16", "44100", nullptr, env);
+        execve(argv[0], const_cast<char *const *>(argv.data()), const_cast<char *const *>(env));
         _exit(127);
     }
     close(out[1]);
