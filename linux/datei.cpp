@@ -97,7 +97,7 @@ void Dat_erzeugen(Datei &f, Text name)
 
 void Dat_oeffnen_anhaengen(Datei &f, Text name)
 {
-    int fd = open(name.Zeichen, O_RDWR | O_CLOEXEC);
+    int fd = Oeffnen(name.Zeichen, O_RDWR);
     bool nur_lesen = false;
     if (fd < 0 && errno == EISDIR)
         return Fehler_datei(Nr_verzeichnis, name.Zeichen);

@@ -281,8 +281,8 @@ TEST(BrokenPipe, ConsoleReaderGone)
 }
 
 // Another process holds a write lease on a file the program opens (as
-// Samba's oplocks or an NFS server's delegations do); it lets go when the
-// kernel tells it that someone opens the file. The open waits for that.
+// Samba's oplocks or an NFS server's delegations do); it lets go a while
+// after the kernel tells it that someone opens the file. The open waits.
 class Lease {
 public:
     explicit Lease(const std::string &path)
@@ -296,7 +296,12 @@ public:
             static int fd;
             fd = open(path.c_str(), O_RDWR);
             struct sigaction sa {};
-            sa.sa_handler = [](int) { fcntl(fd, F_SETLEASE, F_UNLCK); };
+            // Longer than the program's redraw timer, which then interrupts the open.
+            sa.sa_handler = [](int) {
+                struct timespec a_while = {0, 300000000};
+                nanosleep(&a_while, nullptr);
+                fcntl(fd, F_SETLEASE, F_UNLCK);
+            };
             sigaction(SIGIO, &sa, nullptr);
             char ok = fd >= 0 && fcntl(fd, F_SETLEASE, F_WRLCK) == 0 ? '1' : '0';
             if (write(ready[1], &ok, 1) != 1)
