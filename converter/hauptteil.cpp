@@ -44,6 +44,8 @@ void Start()
         Tausch16();
     if (Bitrate == 24)
         Tausch24();
+    Kopf_nachtragen();
+    Pruefen();
     Dat_schliessen(F_in);
     Pruefen();
     Dat_schliessen(F_out);

@@ -14,6 +14,8 @@
 static const T_laenge Puffergroesse = 12 * 32768;
 static T_byte Schreibpuffer[Puffergroesse];
 
+static void Ausschreiben(Datei &f);
+
 static void Einrichten(Datei &f, Text name, int fd, bool schreibend)
 {
     f.offen = true;
@@ -44,7 +46,7 @@ static bool Fifo(const char *name)
 // at the console's redraw timer; so the open does not block and the wait takes
 // up stops and redraws. A reader is waited for until a writer has written or
 // gone again; a writer's open is tried again after each pause.
-static int Oeffnen(const char *name, int flags)
+static int Fifo_oeffnen(const char *name, int flags)
 {
     int fd;
     while ((fd = open(name, flags | O_NONBLOCK | O_CLOEXEC, 0666)) < 0) {
@@ -55,6 +57,19 @@ static int Oeffnen(const char *name, int flags)
     if ((flags & O_ACCMODE) == O_RDONLY && Art(fd, S_IFIFO))
         Warten(fd);
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Any other file is opened as every program opens it: a file under a lease
+// (Samba's oplocks, an NFS server's delegation) refuses a non-blocking open
+// but grants a blocking one once the holder has let go.
+static int Oeffnen(const char *name, int flags)
+{
+    if (Fifo(name))
+        return Fifo_oeffnen(name, flags);
+    int fd;
+    while ((fd = open(name, flags | O_CLOEXEC, 0666)) < 0 && errno == EINTR)
+        Unterbrechung_pruefen();
     return fd;
 }
 
@@ -82,14 +97,14 @@ void Dat_erzeugen(Datei &f, Text name)
 
 void Dat_oeffnen_anhaengen(Datei &f, Text name)
 {
-    int fd = open(name.Zeichen, O_RDWR | O_CLOEXEC);
+    int fd = Oeffnen(name.Zeichen, O_RDWR);
     bool nur_lesen = false;
     if (fd < 0 && errno == EISDIR)
         return Fehler_datei(Nr_verzeichnis, name.Zeichen);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY)) {
         // Still opened, for reading; the first sample written then fails.
         // Never read, so a FIFO need not wait for a writer.
-        fd = open(name.Zeichen, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fd = open(name.Zeichen, O_RDONLY | O_CLOEXEC | (Fifo(name.Zeichen) ? O_NONBLOCK : 0));
         nur_lesen = true;
     }
     if (fd < 0)
@@ -122,6 +137,8 @@ void Dat_nicht_konsole(Text name)
 
 T_bytes Dat_groesse(Datei &f)
 {
+    if (f.schreibend)
+        Ausschreiben(f);
     struct stat st;
     if (fstat(f.fd, &st) != 0) {
         Fehler_datei(Nr_stat, f.name);
@@ -230,6 +247,32 @@ void Dat_schliessen(Datei &f)
     if (!gut && f.schreibend && !Fehler_offen())
         Fehler_datei(Schreibfehler(errno), f.name);
     f.offen = false;
+}
+
+// pwrite leaves the file position where the samples go on.
+void Dat_ueberschreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n)
+{
+    Ausschreiben(f);
+    T_laenge fertig = 0;
+    while (fertig < n) {
+        ssize_t k = pwrite(f.fd, bytes + fertig, n - fertig, (off_t)(stelle + fertig));
+        if (k > 0) {
+            fertig += (T_laenge)k;
+        } else if (k < 0 && errno == EINTR) {
+            Unterbrechung_pruefen();
+        } else {
+            int fehler = k < 0 ? errno : ENOSPC;
+            return Fehler_datei(fertig > 0 ? Nr_teilsatz : Schreibfehler(fehler), f.name);
+        }
+    }
+}
+
+void Dateien_ausschreiben()
+{
+    Datei *ziele[] = {&F_wav, &F_out};
+    for (Datei *f : ziele)
+        if (f->offen && f->schreibend)
+            Ausschreiben(*f);
 }
 
 // The target first, as at the normal end of a run; closing skips what is not open.

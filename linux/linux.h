@@ -28,7 +28,12 @@ bool Fehler_offen();
 void Programm_setzen(const char *name);
 void Argumente_setzen(int anzahl, char **werte);
 
+void Dateien_ausschreiben();  // write out what the targets buffer, whatever fails
 void Dateien_freigeben();     // write out and close every open file, whatever fails
+// The way out after a stop (status 255) or a reported failure: the targets
+// written out, the header's sizes set, every file closed, each failure met
+// meanwhile told after the cause.
+[[noreturn]] void Auslaufen(int status);
 
 // Console side: everything after the console has started.
 void Kon_beenden();           // bring the screen up to date, then normal terminal mode

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -152,6 +154,12 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
             rlimit limit{rlim_t(options.file_limit), rlim_t(options.file_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        // As in a bare chroot or container: no /dev/null to open. Needs root.
+        if (options.without_dev_null &&
+            (unshare(CLONE_NEWNS) != 0 ||
+             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             mount("kelvo-test", "/dev", "tmpfs", 0, "size=16k") != 0 || access("/dev/null", F_OK) == 0))
+            _exit(125);
         for (int fd : options.closed)
             close(fd);
         execve(program.c_str(), cargv.data(), cenv.data());

@@ -29,6 +29,7 @@ public:
         std::vector<std::string> env;   // added to the child's environment
         std::vector<int> closed;        // descriptors the child closes before exec
         long long file_limit = -1;      // RLIMIT_FSIZE in bytes; -1 leaves it alone
+        bool without_dev_null = false;  // an empty /dev in a mount namespace of the child's own
     };
 
     explicit Terminal(const Options &options);
