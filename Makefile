@@ -59,13 +59,12 @@ demo: deps-demo
 	scripts/demo
 
 install: all
-	cmake --install $(BUILD) --prefix $(PREFIX)
+	scripts/install $(BUILD) $(PREFIX)
 
-# Removes what the last make install put in place, as it listed it.
+# Removes what the last make install put in place, and the folders it made
+# that are empty now.
 uninstall:
-	@[ -f $(BUILD)/install_manifest.txt ] || { echo "$(BUILD)/install_manifest.txt: nothing installed from here"; exit 1; }
-	@while IFS= read -r f || [ -n "$$f" ]; do rm -f "$$f" && echo "removed $$f"; done < $(BUILD)/install_manifest.txt
-	@sed -n 's|/[^/]*$$||p' $(BUILD)/install_manifest.txt | grep '/kelvo$$' | sort -u | xargs -r rmdir --ignore-fail-on-non-empty
+	@scripts/uninstall $(BUILD)
 
 package: deps-package deps-windows
 	$(CONFIGURE)

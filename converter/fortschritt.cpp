@@ -31,18 +31,20 @@ static T_laenge Festkomma(long double p, char *text)
     return n;
 }
 
+static const char Byte_wort[] = " byte";
+
 T_laenge Prozent_text(T_bytes stand, T_bytes ziel, char *text)
 {
-    char zahl[32];
-    T_laenge n;
+    // A source of no size at the start (a pipe) has no percentage: the bytes
+    // so far stand there in the form of the final count, which replaces them.
     if (ziel == 0) {
-        zahl[0] = 'I';
-        zahl[1] = 'n';
-        zahl[2] = 'f';
-        n = 3;
-    } else {
-        n = Festkomma((long double)stand / (long double)ziel * 100, zahl);
+        T_laenge n = Dezimal(stand, text);
+        for (const char *p = Byte_wort; *p != 0; ++p)
+            text[n++] = *p;
+        return n;
     }
+    char zahl[32];
+    T_laenge n = Festkomma((long double)stand / (long double)ziel * 100, zahl);
     T_laenge laenge = 0;
     for (T_laenge luecke = n; luecke < Feldbreite; ++luecke)
         text[laenge++] = ' ';
@@ -78,5 +80,5 @@ void Endzahl()
     Kon_gehe(Tmp_x, Tmp_y);
     Pruefen();
     Schreib_zahl(I);
-    Schreib_zeile(" byte");
+    Schreib_zeile(Byte_wort);
 }

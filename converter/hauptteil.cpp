@@ -26,6 +26,9 @@ void Start()
     // Emptying the target would destroy a source of the same file before it is read.
     Dat_nicht_quelle(F_in, Datout);
     Pruefen();
+    // Samples written where the console writes would be mixed with its text.
+    Dat_nicht_konsole(Datout);
+    Pruefen();
     if (Gleich(Aktion, "2wav")) {
         if ((uint64_t)Ziel > Kopf_groesste_quelle)
             Fehler_setzen(Fehler_kopf_zu_gross, Datin);
@@ -41,6 +44,8 @@ void Start()
         Tausch16();
     if (Bitrate == 24)
         Tausch24();
+    Kopf_nachtragen();
+    Pruefen();
     Dat_schliessen(F_in);
     Pruefen();
     Dat_schliessen(F_out);

@@ -21,6 +21,7 @@ void Parameter();
 void Start();
 void Wav_kopf();
 void Kopf_fuellen(T_byte *kopf);      // the 44-byte header from Ziel, Bitrate and Samprate
+T_bytes Kopf_datengroesse(T_bytes laenge);  // the data size a header states for a target of laenge bytes
 void Tausch16();
 void Tausch24();
 

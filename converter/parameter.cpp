@@ -6,11 +6,12 @@ static const char Falsche_aktion[] = "ung\x81" "ltige aktion";
 static const char Falsche_bitrate[] = "ung\x81" "ltige bitrate";
 static const char Falsche_samplerate[] = "ung\x81" "ltige samplerate";
 
-// A wrong command line is not a failure: one line, then the orderly end with status 0.
+// A wrong command line is not a failure: one line on the console, then the
+// platform's own end for it.
 static void Ablehnen(const char *zeile)
 {
     Schreib_zeile(zeile);
-    Lauf_beenden();
+    Lauf_abweisen(zeile);
 }
 
 void Parameter()

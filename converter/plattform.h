@@ -26,6 +26,9 @@ enum Fehlerart {
 void Pruefen();                                 // a pending failure: report it and end the run
 void Fehler_setzen(Fehlerart art, Text name);   // leave a failure of the converter's own pending
 void Lauf_beenden();                            // orderly end with status 0; does not return
+// A wrong command line: zeile (code page 437) is on the console; end the run as
+// this platform ends a rejected command line. Does not return.
+void Lauf_abweisen(const char *zeile);
 
 // Command line ---------------------------------------------------------------
 T_z Arg_anzahl();                  // arguments after the program name
@@ -37,9 +40,12 @@ void Dat_oeffnen_lesen(Datei &f, Text name);     // existing file, for reading o
 void Dat_oeffnen_anhaengen(Datei &f, Text name); // existing file, for writing, not emptied
 void Dat_erzeugen(Datei &f, Text name);          // create or empty, for writing
 void Dat_nicht_quelle(const Datei &quelle, Text name); // failure when name is the open source
-T_bytes Dat_groesse(Datei &f);
+void Dat_nicht_konsole(Text name);               // failure when name is where the console writes
+T_bytes Dat_groesse(Datei &f);                   // of a target: with what is buffered written out first
 void Dat_setzen(Datei &f, T_bytes stelle);
 void Dat_schliessen(Datei &f);                   // writes out what is buffered
+// n bytes at stelle, written at once after what is buffered; the samples go on where they were.
+void Dat_ueberschreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n);
 
 // The conversion reads the source straight into the target's write buffer and
 // turns the samples there, so every byte is copied once in and once out.
@@ -68,5 +74,11 @@ void Kon_stand_gemerkt();     // a progress text was noted: write it now or befo
 // Supplied by the converter: writes the progress text noted last, if any. The
 // console calls it before it shows the screen or changes it otherwise.
 void Fortschritt_nachtragen();
+
+// Supplied by the converter: a 2wav target's header gets the sizes of the
+// samples it holds. The way out of a run calls it after the last write-out and
+// before closing, while the target is open for writing; only the first call
+// acts. A failure is left pending.
+void Kopf_nachtragen();
 
 #endif

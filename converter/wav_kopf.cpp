@@ -23,14 +23,17 @@ static void Kennung(T_byte *ziel, const char *vier)
         ziel[k] = (T_byte)vier[k];
 }
 
+// Largest data size the header holds: RIFF size (data + 36) in 32 bits.
+static const uint64_t Groesste_daten = 4294967295u - 36;
+
 // The canonical 44-byte PCM header, little-endian whatever the host.
-void Kopf_fuellen(T_byte *kopf)
+static void Kopf_fuer(T_byte *kopf, T_bytes daten)
 {
     // The rates are formed in floating point and cut to their whole part, as the
     // header has always been made; for 16 and 24 bits both are exact.
     long double bytes_je_muster = (long double)Bitrate / 8;
     Kennung(kopf, "RIFF");
-    Wort32(kopf + 4, (uint32_t)(Ziel + 36));
+    Wort32(kopf + 4, (uint32_t)(daten + 36));
     Kennung(kopf + 8, "WAVE");
     Kennung(kopf + 12, "fmt ");
     Wort32(kopf + 16, 16);
@@ -41,7 +44,44 @@ void Kopf_fuellen(T_byte *kopf)
     Wort16(kopf + 32, (uint16_t)(int32_t)(bytes_je_muster * Kanaele));
     Wort16(kopf + 34, (uint16_t)Bitrate);
     Kennung(kopf + 36, "data");
-    Wort32(kopf + 40, (uint32_t)Ziel);
+    Wort32(kopf + 40, (uint32_t)daten);
+}
+
+void Kopf_fuellen(T_byte *kopf)
+{
+    Kopf_fuer(kopf, Ziel);
+}
+
+T_bytes Kopf_datengroesse(T_bytes laenge)
+{
+    if (laenge <= (T_bytes)Kopf_laenge)
+        return 0;
+    T_bytes breite = (T_bytes)(Bitrate / 8);
+    T_bytes daten = laenge - (T_bytes)Kopf_laenge;
+    daten -= daten % breite;
+    // A source that grew past what 32 bits hold: the largest whole-sample size
+    // the header can state, never one wrapped round to a small number.
+    uint64_t groesste = breite == 2 ? Groesste_daten / 2 * 2 : Groesste_daten / 3 * 3;
+    if ((uint64_t)daten > groesste)
+        daten = (T_bytes)groesste;
+    return daten;
+}
+
+// Once per run: a rewrite that failed at the end of a complete run is not
+// tried again, and told again, on the way out that reports it.
+static bool Nachgetragen;
+
+void Kopf_nachtragen()
+{
+    if (Nachgetragen || !Gleich(Aktion, "2wav"))
+        return;
+    Nachgetragen = true;
+    T_bytes laenge = Dat_groesse(F_out);
+    if (laenge < (T_bytes)Kopf_laenge)
+        return;
+    T_byte kopf[Kopf_laenge];
+    Kopf_fuer(kopf, Kopf_datengroesse(laenge));
+    Dat_ueberschreiben(F_out, 0, kopf, Kopf_laenge);
 }
 
 void Wav_kopf()

@@ -78,6 +78,11 @@ void Dat_nicht_quelle(const Datei &quelle, Text name)
             return Fehler_nummer(Zugriff_verweigert);
 }
 
+// The screen lines go straight into video memory, which no file name reaches.
+void Dat_nicht_konsole(Text)
+{
+}
+
 // AH=42h moves the file pointer (AL: 0 from the start, 2 from the end) to CX:DX.
 static bool Zeiger(Datei &f, uint8_t art, int32_t abstand, int32_t &stelle)
 {
@@ -124,6 +129,8 @@ static void Ausschreiben(Datei &f)
 
 T_bytes Dat_groesse(Datei &f)
 {
+    if (f.schreibend)
+        Ausschreiben(f);
     int32_t laenge = 0;
     Laenge(f, laenge);
     return laenge;
@@ -171,6 +178,21 @@ void Dat_schliessen(Datei &f)
     Register r = {0x3E00, f.handle, 0, 0, 0, 0};   // AH=3Eh: close
     if (!Int<0x21>(r))
         Fehler_dos(r.ax);
+}
+
+void Dat_ueberschreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n)
+{
+    if (f.schreibend)
+        Ausschreiben(f);
+    int32_t zurueck;
+    if (!Zeiger(f, 0, stelle, zurueck))
+        return;
+    Register r = {0x4000, f.handle, n, Offset(bytes), 0, 0};   // AH=40h: write
+    if (!Int<0x21>(r))
+        Fehler_dos(r.ax);
+    else if (r.ax < n)
+        Fehler_nummer(Platte_voll);
+    Zeiger(f, 0, f.stelle, zurueck);
 }
 
 void Dateien_sichern()

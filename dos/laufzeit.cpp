@@ -97,15 +97,32 @@ static void Bericht()
     Dos_ausgabe(text, sizeof text - 1);
 }
 
-// Every end of a run comes here: the targets get what they still buffer,
-// DOS gets its handlers back, then the report if there is one.
+// Every end of a run comes here: the cause's report, then the targets get
+// what they still buffer and the header its sizes, then DOS gets its
+// handlers back. A failed write-out is reported behind the cause and its
+// number becomes the status, since only it tells that the target lacks
+// samples the progress counted; a failed header is told, the status kept.
 [[noreturn]] static void Ende(uint8_t status, bool mit_bericht)
 {
     Im_ende = 1;
-    Dateien_sichern();
-    Vektoren_zurueck();
     if (mit_bericht)
         Bericht();
+    Nummer = 0;
+    Dateien_sichern();
+    bool gescheitert = Nummer != 0;
+    Adresse = Offset((const void *)Dateien_sichern);
+    if (gescheitert) {
+        Bericht();
+        status = (uint8_t)Nummer;
+    }
+    Nummer = 0;
+    if (F_out.offen)
+        Kopf_nachtragen();
+    if (Nummer != 0 && !gescheitert) {
+        Adresse = Offset((const void *)Kopf_nachtragen);
+        Bericht();
+    }
+    Vektoren_zurueck();
     asm volatile("int $0x21" : : "a"((uint16_t)(0x4C00 | status)));   // AH=4Ch: end with status
     __builtin_unreachable();
 }
@@ -148,6 +165,12 @@ __attribute__((noinline)) void Pruefen()
 }
 
 void Lauf_beenden()
+{
+    Ende(0, false);
+}
+
+// The line stays on the screen after the run; DOS has always ended here with 0.
+void Lauf_abweisen(const char *)
 {
     Ende(0, false);
 }

@@ -6,7 +6,7 @@
 static const char *Programm = "";
 static int Nummer;            // the pending failure, 0 for none
 static const char *Name;
-static bool Im_bericht;       // ending the console writes the last progress text, which checks again
+static bool Im_bericht;       // on the way out: what fails there is told, never a new way out
 
 struct Meldung {
     int nummer;
@@ -27,6 +27,7 @@ static const Meldung Meldungen[] = {
     {Nr_schreibfehler, "error when writing to %s"},
     {Nr_selbe_datei, "%s is the source file itself"},
     {Nr_kopf_zu_gross, "%s is too large for a wave header"},
+    {Nr_konsole, "%s is the console's output"},
 };
 
 void Programm_setzen(const char *name)
@@ -100,8 +101,35 @@ void Pruefen()
     Im_bericht = true;
     Kon_beenden();
     Melden();
-    Dateien_freigeben();
     // A status of 0 would read as success; no number in use is a multiple of 256.
     int status = Nummer % 256;
-    Ende(status == 0 ? 1 : status);
+    Auslaufen(status == 0 ? 1 : status);
+}
+
+// Each failure on the way out gets its own line behind the cause's. Only a
+// failed write-out or close takes over the status: it alone tells that the
+// target lacks samples the progress counted. The header's sizes are a
+// correction; their failure is told but leaves the cause's status.
+void Auslaufen(int status)
+{
+    Im_bericht = true;
+    Nummer = 0;
+    Dateien_ausschreiben();
+    bool ausschreiben_gescheitert = Nummer != 0;
+    if (ausschreiben_gescheitert) {
+        Melden();
+        status = Nummer % 256;
+    }
+    Nummer = 0;
+    if (F_out.offen && !F_out.nur_lesen)
+        Kopf_nachtragen();
+    if (Nummer != 0 && !ausschreiben_gescheitert)
+        Melden();
+    Nummer = 0;
+    Dateien_freigeben();
+    if (Nummer != 0 && !ausschreiben_gescheitert) {
+        Melden();
+        status = Nummer % 256;
+    }
+    Ende(status);
 }

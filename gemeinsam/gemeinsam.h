@@ -19,7 +19,8 @@ enum {
     Nr_lesefehler = 464,
     Nr_schreibfehler = 466,
     Nr_selbe_datei = 470,
-    Nr_kopf_zu_gross = 471
+    Nr_kopf_zu_gross = 471,
+    Nr_konsole = 472
 };
 
 void Fehler_datei(int nummer, const char *name);  // leave a failure pending
@@ -31,13 +32,21 @@ void Dat_einrichten(Datei &f, Text name, T_griff h, bool schreibend);  // a file
 void Ausschreiben(Datei &f);
 
 // Supplied by each layer.
-// Writes up to n bytes; 0 on a failure, with nummer set to the failure's number.
+// Write up to n bytes at the file position, or at stelle leaving the position
+// alone; 0 on a failure, with nummer set to the failure's number.
 T_laenge Dat_roh_schreiben(Datei &f, const T_byte *bytes, T_laenge n, int &nummer);
+T_laenge Dat_roh_schreiben_bei(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n, int &nummer);
 bool Dat_kuerzen(Datei &f, T_bytes laenge);   // the file ends at laenge
 bool Dat_zu(Datei &f, int &nummer);           // closes the handle; false with nummer set on a failure
 void Fehler_ausgeben(const char *text, T_laenge n);  // a piece of the report line, to standard error
 void Kon_beenden();           // bring the screen up to date, then leave the console as the run found it
-void Dateien_freigeben();     // write out and close every open file, whatever fails
 [[noreturn]] void Ende(int status);
+
+// The way out after a stop (status 255) or a reported failure: the targets
+// written out, the header's sizes set, every file closed, each failure met
+// meanwhile told after the cause.
+[[noreturn]] void Auslaufen(int status);
+void Dateien_ausschreiben();  // write out what the targets buffer, whatever fails
+void Dateien_freigeben();     // write out and close every open file, whatever fails
 
 #endif

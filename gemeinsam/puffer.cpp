@@ -92,6 +92,27 @@ void Dat_schliessen(Datei &f)
     f.offen = false;
 }
 
+void Dat_ueberschreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n)
+{
+    Ausschreiben(f);
+    T_laenge fertig = 0;
+    while (fertig < n) {
+        int nummer = Nr_schreibfehler;
+        T_laenge k = Dat_roh_schreiben_bei(f, stelle + (T_bytes)fertig, bytes + fertig, n - fertig, nummer);
+        if (k == 0)
+            return Fehler_datei(fertig > 0 ? Nr_teilsatz : nummer, f.name);
+        fertig += k;
+    }
+}
+
+void Dateien_ausschreiben()
+{
+    Datei *ziele[] = {&F_wav, &F_out};
+    for (Datei *f : ziele)
+        if (f->offen && f->schreibend)
+            Ausschreiben(*f);
+}
+
 // The target first, as at the normal end of a run; closing skips what is not open.
 void Dateien_freigeben()
 {

@@ -24,7 +24,7 @@ static bool Fifo(const char *name)
 // at the console's redraw timer; so the open does not block and the wait takes
 // up stops and redraws. A reader is waited for until a writer has written or
 // gone again; a writer's open is tried again after each pause.
-static int Oeffnen(const char *name, int flags)
+static int Fifo_oeffnen(const char *name, int flags)
 {
     int fd;
     while ((fd = open(name, flags | O_NONBLOCK | O_CLOEXEC, 0666)) < 0) {
@@ -35,6 +35,19 @@ static int Oeffnen(const char *name, int flags)
     if ((flags & O_ACCMODE) == O_RDONLY && Art(fd, S_IFIFO))
         Warten(fd);
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+// Any other file is opened as every program opens it: a file under a lease
+// (Samba's oplocks, an NFS server's delegation) refuses a non-blocking open
+// but grants a blocking one once the holder has let go.
+static int Oeffnen(const char *name, int flags)
+{
+    if (Fifo(name))
+        return Fifo_oeffnen(name, flags);
+    int fd;
+    while ((fd = open(name, flags | O_CLOEXEC, 0666)) < 0 && errno == EINTR)
+        Unterbrechung_pruefen();
     return fd;
 }
 
@@ -62,14 +75,14 @@ void Dat_erzeugen(Datei &f, Text name)
 
 void Dat_oeffnen_anhaengen(Datei &f, Text name)
 {
-    int fd = open(name.Zeichen, O_RDWR | O_CLOEXEC);
+    int fd = Oeffnen(name.Zeichen, O_RDWR);
     bool nur_lesen = false;
     if (fd < 0 && errno == EISDIR)
         return Fehler_datei(Nr_verzeichnis, name.Zeichen);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY)) {
         // Still opened, for reading; the first sample written then fails.
         // Never read, so a FIFO need not wait for a writer.
-        fd = open(name.Zeichen, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        fd = open(name.Zeichen, O_RDONLY | O_CLOEXEC | (Fifo(name.Zeichen) ? O_NONBLOCK : 0));
         nur_lesen = true;
     }
     if (fd < 0)
@@ -87,8 +100,23 @@ void Dat_nicht_quelle(const Datei &quelle, Text name)
         Fehler_datei(Nr_selbe_datei, name.Zeichen);
 }
 
+// The console writes to standard output, under whatever name: /dev/stdout, the
+// file it was redirected to, a pipe. A sink such as /dev/null mixes nothing.
+void Dat_nicht_konsole(Text name)
+{
+    struct stat k, z;
+    if (fstat(STDOUT_FILENO, &k) != 0 || stat(name.Zeichen, &z) != 0)
+        return;
+    if (S_ISCHR(z.st_mode) && !isatty(STDOUT_FILENO))
+        return;
+    if (k.st_dev == z.st_dev && k.st_ino == z.st_ino)
+        Fehler_datei(Nr_konsole, name.Zeichen);
+}
+
 T_bytes Dat_groesse(Datei &f)
 {
+    if (f.schreibend)
+        Ausschreiben(f);
     struct stat st;
     if (fstat(f.h, &st) != 0) {
         Fehler_datei(Nr_stat, f.name);
@@ -132,10 +160,12 @@ bool Dat_kuerzen(Datei &f, T_bytes laenge)
     return ftruncate(f.h, (off_t)laenge) == 0;
 }
 
-T_laenge Dat_roh_schreiben(Datei &f, const T_byte *bytes, T_laenge n, int &nummer)
+// stelle < 0: at the file position; otherwise pwrite, which leaves the file
+// position where the samples go on.
+static T_laenge Schreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n, int &nummer)
 {
     for (;;) {
-        ssize_t k = write(f.h, bytes, n);
+        ssize_t k = stelle < 0 ? write(f.h, bytes, n) : pwrite(f.h, bytes, n, (off_t)stelle);
         if (k > 0)
             return (T_laenge)k;
         if (k < 0 && errno == EINTR) {
@@ -145,6 +175,16 @@ T_laenge Dat_roh_schreiben(Datei &f, const T_byte *bytes, T_laenge n, int &numme
         nummer = Schreibfehler(k < 0 ? errno : ENOSPC);
         return 0;
     }
+}
+
+T_laenge Dat_roh_schreiben(Datei &f, const T_byte *bytes, T_laenge n, int &nummer)
+{
+    return Schreiben(f, -1, bytes, n, nummer);
+}
+
+T_laenge Dat_roh_schreiben_bei(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n, int &nummer)
+{
+    return Schreiben(f, stelle, bytes, n, nummer);
 }
 
 bool Dat_zu(Datei &f, int &nummer)

@@ -138,8 +138,7 @@ static void Aenderung()
     if (signal == SIGINT)
         waddstr(stdscr, "^C");
     Kon_beenden();
-    Dateien_freigeben();
-    Ende(255);
+    Auslaufen(255);
 }
 
 static void Groesse_uebernehmen()
@@ -271,7 +270,9 @@ void Kon_beenden()
     wrefresh(stdscr);
     endwin();
     signal(SIGALRM, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGHUP, SIG_DFL);
+    // The run is ending as its first cause says: a second Ctrl-C while the
+    // files are written out must not kill it halfway through a sample.
+    signal(SIGINT, SIG_IGN);
+    signal(SIGTERM, SIG_IGN);
+    signal(SIGHUP, SIG_IGN);
 }

@@ -10,6 +10,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # Depends comes from the libraries the program links, as dpkg-shlibdeps finds them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# ncurses-base describes only the classic terminals (xterm, screen, tmux, vt100,
+# linux); alacritty's and many more come with ncurses-term, kitty's and foot's
+# with packages of their own. Without its description the console cannot start.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term, kitty-terminfo, foot-terminfo")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 "reverse the byte order of raw 16- or 24-bit PCM samples
 kelvo turns headerless big-endian PCM recordings into files a PC plays: it

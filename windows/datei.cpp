@@ -106,9 +106,27 @@ void Dat_nicht_quelle(const Datei &quelle, Text name)
         Fehler_datei(Nr_selbe_datei, name.Zeichen);
 }
 
-// A pipe or a device has no size, as on Linux.
+// The console's own device (CON, CONOUT$, CONIN$) as target would mix the
+// samples with the lines; NUL or a file that standard output is redirected
+// to mixes nothing, since the lines go to the console itself.
+void Dat_nicht_konsole(Text name)
+{
+    HANDLE h = CreateFileW(Dateiname(name.Zeichen), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                           nullptr, OPEN_EXISTING, 0, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    DWORD modus;
+    bool konsole = GetFileType(h) == FILE_TYPE_CHAR && GetConsoleMode(h, &modus);
+    CloseHandle(h);
+    if (konsole)
+        Fehler_datei(Nr_konsole, name.Zeichen);
+}
+
+// A pipe or a device has no size, as on Linux; a target's buffered bytes count.
 T_bytes Dat_groesse(Datei &f)
 {
+    if (f.schreibend)
+        Ausschreiben(f);
     if (f.strom)
         return 0;
     LARGE_INTEGER n;
@@ -162,6 +180,29 @@ T_laenge Dat_roh_schreiben(Datei &f, const T_byte *bytes, T_laenge n, int &numme
     if (k > 0)
         return k;
     nummer = Schreibfehler(gut ? ERROR_DISK_FULL : GetLastError());
+    return 0;
+}
+
+// An offset given to a synchronous handle moves its position, which is put back.
+T_laenge Dat_roh_schreiben_bei(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n, int &nummer)
+{
+    LARGE_INTEGER null, vorher;
+    null.QuadPart = 0;
+    if (!SetFilePointerEx((HANDLE)f.h, null, &vorher, FILE_CURRENT)) {
+        nummer = Schreibfehler(GetLastError());
+        return 0;
+    }
+    OVERLAPPED ort;
+    ZeroMemory(&ort, sizeof ort);
+    ort.Offset = (DWORD)stelle;
+    ort.OffsetHigh = (DWORD)((uint64_t)stelle >> 32);
+    DWORD k = 0;
+    BOOL gut = WriteFile((HANDLE)f.h, bytes, n > 0x40000000 ? 0x40000000 : (DWORD)n, &k, &ort);
+    DWORD fehler = gut ? ERROR_DISK_FULL : GetLastError();
+    SetFilePointerEx((HANDLE)f.h, vorher, nullptr, FILE_BEGIN);
+    if (k > 0)
+        return k;
+    nummer = Schreibfehler(fehler);
     return 0;
 }
 

@@ -86,8 +86,7 @@ static void Zeile_abschliessen()
     if (art == 1)
         Ausgeben(L"^C", 2);
     Kon_beenden();
-    Dateien_freigeben();
-    Ende(255);
+    Auslaufen(255);
 }
 
 void Stopp_pruefen()

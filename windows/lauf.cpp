@@ -5,6 +5,9 @@
 
 #include "kelvo.h"
 #include "fenster.h"
+#include "cp437.h"
+
+static const int Status_falscher_aufruf = 2;
 
 static int Anzahl;
 static wchar_t **Breit;      // the arguments as Windows gave them
@@ -83,6 +86,25 @@ void Fehler_ausgeben(const char *text, T_laenge n)
         text += geschrieben;
         n -= geschrieben;
     }
+}
+
+// A wrong command line: the line stays on the console, where the user saw
+// it; a standard error that is not that console (a file, a pipe, a run with
+// no console) gets it too, in UTF-8 as the failure report.
+void Lauf_abweisen(const char *zeile)
+{
+    Kon_beenden();
+    DWORD modus;
+    if (!GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modus)) {
+        for (const char *p = zeile; *p != 0; ++p) {
+            wchar_t breit = Unicode_aus_cp437((unsigned char)*p);
+            char utf8[4];
+            int n = WideCharToMultiByte(CP_UTF8, 0, &breit, 1, utf8, sizeof utf8, nullptr, nullptr);
+            Fehler_ausgeben(utf8, (T_laenge)(n > 0 ? n : 0));
+        }
+        Fehler_ausgeben("\n", 1);
+    }
+    Ende(Status_falscher_aufruf);
 }
 
 void Ende(int status)

@@ -151,6 +151,37 @@ def disk_full_check(case, results):
     return None
 
 
+def write_out_check(case, results):
+    """The way out could not write everything out on the full diskette: the
+    target keeps what fitted, whole samples, swapped; the report says so. On
+    DOSBox's full diskette the header keeps the sizes first written."""
+    src = case.files["{i}"]
+    got = results["target"]
+    head = 44 if " 2wav " in case.tail else 0
+    if got is None or len(got) < FLOPPY_BYTES - 32768 or len(got) > FLOPPY_BYTES:
+        return "target of %s bytes, expected nearly %d" % (None if got is None else len(got), FLOPPY_BYTES)
+    body = got[head:]
+    body = body[:len(body) // 2 * 2]
+    if head and got[:head] not in (header(len(body), 16, 44100), header(len(src), 16, 44100)):
+        return "the header states neither the samples held nor the source: %r" % got[:head]
+    if body != swap(src[:len(body)], 2):
+        return "target is not the swapped start of the source"
+    return None
+
+
+def break_header_check(case, results):
+    """Ctrl-Break in a 2wav run: the header states the samples the target holds."""
+    got = results["target"]
+    if got is None or len(got) <= 44:
+        return "target of %s bytes" % (None if got is None else len(got))
+    body = got[44:]
+    if len(body) % 2 or body != swap(case.files["{i}"][:len(body)], 2):
+        return "the samples are not the swapped start of the source"
+    if got[:44] != header(len(body), 16, 44100):
+        return "the header states %r, not the %d bytes held" % (got[:44], len(body))
+    return None
+
+
 def floppy_image():
     """An empty 1.44 MB FAT12 diskette: boot sector, two FATs, root directory."""
     boot = bytearray(512)
@@ -242,7 +273,7 @@ CASES = [
          files={"{i}": b""}, target=header(0, 24, 96000)),
     Case("odd_source_4095", "{i} {o} 2wav 16 44100", 100,
          [start_line(16, 44100), b"wave-header geschrieben"], stdout=report(100) + b"\r\n",
-         files={"{i}": data(4095)}, target=header(4095, 16, 44100) + swap(data(4094), 2)),
+         files={"{i}": data(4095)}, target=header(4094, 16, 44100) + swap(data(4094), 2)),
     # Not redirected: the report follows the progress text on its row.
     Case("source_4097_on_screen", "{i} {o} 2sd 16 44100", 100,
          [start_line(16, 44100), b" 99.98 %" + report(100)], redirect=False,
@@ -285,7 +316,26 @@ CASES = [
     # A full disk: the target keeps what fitted, the status is 101.
     Case("disk_full", "{i} A:{o} 2sd 16 44100", 101, None,
          stdout=report(101) + b"\r\n", files={"{i}": data(2 << 20)}, target=None,
-         check=disk_full_check, after=["COPY A:{o} {o} > NUL"]),
+         check=disk_full_check, after=["COPY A:{o} {o} > NUL", "DEL A:{o}"]),
+
+    # The buffer still waits when the run is ended; the diskette has no room
+    # for all of it. The failed write-out is reported after the cause, and its
+    # 101 is the status: a Ctrl-C at the write that would have come short ...
+    Case("ctrl_c_then_disk_full", "{i} A:{o} 2sd 16 44100", 101, None, options="/DC40,30",
+         stdout=report(101) + b"\r\n", files={"{i}": data(2 << 20)}, target=None,
+         check=write_out_check, after=["COPY A:{o} {o} > NUL", "DEL A:{o}"]),
+    Case("ctrl_c_then_disk_full_2wav", "{i} A:{o} 2wav 16 44100", 101, None, options="/DC40,31",
+         stdout=report(101) + b"\r\n", files={"{i}": data(2 << 20)}, target=None,
+         check=write_out_check, after=["COPY A:{o} {o} > NUL", "DEL A:{o}"]),
+    # ... and a source ending inside a sample, its 100 reported first.
+    Case("odd_end_then_disk_full", "{i} A:{o} 2sd 16 44100", 101, None,
+         stdout=report(100) + b"\r\n" + report(101) + b"\r\n",
+         files={"{i}": data(29 * 49152 + 40001)}, target=None,
+         check=write_out_check, after=["COPY A:{o} {o} > NUL", "DEL A:{o}"]),
+    Case("odd_end_then_disk_full_2wav", "{i} A:{o} 2wav 16 44100", 101, None,
+         stdout=report(100) + b"\r\n" + report(101) + b"\r\n",
+         files={"{i}": data(29 * 49152 + 40001)}, target=None,
+         check=write_out_check, after=["COPY A:{o} {o} > NUL", "DEL A:{o}"]),
 
     # Ctrl-C seen by DOS: 255 at once, no "^C", whole samples in the target.
     # The sources are large so that the run is still going when the harness acts.
@@ -305,6 +355,9 @@ BREAKS = [
     ("ctrl_break_at_write", "B", "40", break_check),
     ("ctrl_break_at_read", "B", "3F", break_check),
 ]
+# A 2wav header states the samples the target holds after a break.
+CASES += [Case("ctrl_break_2wav_header", "{i} {o} 2wav 16 44100", 255, None, options="/DB40,3",
+               files={"{i}": data(1 << 20)}, target=None, check=break_header_check)]
 CASES += [Case(name, "{i} {o} 2sd 16 44100", 255, None, options="/D%s%s,3" % (kind, ah),
                files={"{i}": data(1 << 20)}, target=None, check=check)
           for name, kind, ah, check in BREAKS]

@@ -1,5 +1,6 @@
 // The command line as a user types it: which German line answers it, and
-// that a rejected command line touches no file and ends with status 0.
+// that a rejected command line touches no file, repeats its line on standard
+// error and ends with status 2.
 #include <dirent.h>
 
 #include <set>
@@ -44,8 +45,8 @@ TEST_P(RejectedCommandLine, AnswersWithOneLineAndTouchesNothing)
     std::vector<std::string> screen(25);
     screen[0] = GetParam().message;
     EXPECT_EQ(r.screen, screen);
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, GetParam().message + "\n");
     EXPECT_EQ(listing(s.dir()), before);
     EXPECT_EQ(read_file(s.path("in")), pattern(64));
 }
@@ -148,7 +149,7 @@ TEST(ArgumentMessage, LinuxConsoleShowsUmlautFromPcCharacterSet)
     EXPECT_EQ(r.screen[0], "ungültige aktion");
     EXPECT_NE(r.raw.find("ung\033[11m\x81\033[10mltige aktion"), std::string::npos)
         << ::testing::PrintToString(r.raw);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 2);
 }
 
 TEST(ArgumentMessage, UsageLineOnLinuxConsole)
@@ -158,7 +159,7 @@ TEST(ArgumentMessage, UsageLineOnLinuxConsole)
 
     EXPECT_EQ(r.screen[0], "quell-, zieldatei, aktion, bit- und samplerate übergeben");
     EXPECT_NE(r.raw.find("\033[11m\x81\033[10m"), std::string::npos);
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 2);
 }
 
 // Other terminals get the base letter and never the raw code page byte.
@@ -171,7 +172,7 @@ TEST(ArgumentMessage, OtherTerminalsShowBaseLetter)
         std::vector<std::string> shown = r.alternate.empty() ? r.screen : r.alternate;
         EXPECT_EQ(shown[0], Bad_width);
         EXPECT_EQ(r.raw.find('\x81'), std::string::npos);
-        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.status, 2);
     }
 }
 

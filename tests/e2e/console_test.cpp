@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "expected.h"
+#include "fifo.h"
 #include "files.h"
 #include "terminal.h"
 
@@ -83,46 +84,16 @@ INSTANTIATE_TEST_SUITE_P(Table, UnknownTerminal, ::testing::ValuesIn(Unknown_cas
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A source that delivers bytes only when the test writes them into a named pipe.
-class SlowSource {
-public:
-    explicit SlowSource(const std::string &path) : path_(path)
-    {
-        EXPECT_EQ(mkfifo(path.c_str(), 0644), 0);
-    }
-    ~SlowSource() { close_writer(); }
-
-    // The program opens the pipe for reading some time after it starts.
-    bool open_writer(Terminal &t)
-    {
-        return t.wait_for([&](const Terminal &) {
-            fd_ = open(path_.c_str(), O_WRONLY | O_NONBLOCK);
-            return fd_ >= 0;
-        });
-    }
-    void write_bytes(const std::string &bytes)
-    {
-        // Below the pipe's capacity, so this never waits for the reader.
-        ASSERT_EQ(write(fd_, bytes.data(), bytes.size()), ssize_t(bytes.size()));
-    }
-    void close_writer()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-};
+using SlowSource = Fifo;
 
 auto row_is(int row, const std::string &text)
 {
     return [=](const Terminal &t) { return t.row(row) == text; };
 }
 
-// A pipe has no size, so the progress text is "Inf". It must reach the
-// terminal while the program is blocked reading the pipe.
+// A pipe has no size, so the progress text is the count at the last
+// checkpoint, in the form of the final count. It must reach the terminal
+// while the program is blocked reading the pipe.
 struct Paused {
     const char *name;
     int width;
@@ -134,6 +105,13 @@ void PrintTo(const Paused &c, std::ostream *os) { *os << c.name; }
 
 class PausedSource : public ::testing::TestWithParam<Paused> {};
 
+// Checkpoints fall every 4096 bytes of 16-bit samples and every 12288 of 24-bit.
+std::string counted(size_t bytes, int width)
+{
+    size_t step = width == 24 ? 12288 : 4096;
+    return std::to_string(bytes / step * step) + " byte";
+}
+
 TEST_P(PausedSource, ProgressShownThenEndOfData)
 {
     const Paused &p = GetParam();
@@ -143,7 +121,8 @@ TEST_P(PausedSource, ProgressShownThenEndOfData)
     ASSERT_TRUE(fifo.open_writer(t));
     std::string data = pattern(p.written, 9);
     fifo.write_bytes(data);
-    ASSERT_TRUE(t.wait_for(row_is(2, "   Inf %"))) << ::testing::PrintToString(t.rows());
+    ASSERT_TRUE(t.wait_for(row_is(2, counted(p.written, p.width))))
+        << ::testing::PrintToString(t.rows());
     EXPECT_EQ(t.row(1), "start (" + std::to_string(p.width) + " / 44100)...");
     EXPECT_FALSE(t.exited());
 
@@ -154,7 +133,7 @@ TEST_P(PausedSource, ProgressShownThenEndOfData)
         EXPECT_EQ(t.status(), 0);
         EXPECT_EQ(t.err(), "");
     } else {
-        EXPECT_EQ(t.rows(), screen_of({t.row(1), "   Inf %"}));
+        EXPECT_EQ(t.rows(), screen_of({t.row(1), counted(p.written, p.width)}));
         EXPECT_EQ(t.err(), Program + ": attempt to read past end of file `pipe' (error #454)\n");
         EXPECT_EQ(t.status(), 198);
     }
@@ -170,12 +149,13 @@ TEST_P(PausedSource, InterruptKeyWhileBlocked)
     ASSERT_TRUE(fifo.open_writer(t));
     std::string data = pattern(p.written, 9);
     fifo.write_bytes(data);
-    ASSERT_TRUE(t.wait_for(row_is(2, "   Inf %"))) << ::testing::PrintToString(t.rows());
+    ASSERT_TRUE(t.wait_for(row_is(2, counted(p.written, p.width))))
+        << ::testing::PrintToString(t.rows());
 
     // The writer stays open: the program is still waiting for more when the key comes.
     t.send("\x03");
     t.finish();
-    EXPECT_EQ(t.rows(), screen_of({t.row(1), "   Inf %^C"}));
+    EXPECT_EQ(t.rows(), screen_of({t.row(1), counted(p.written, p.width) + "^C"}));
     EXPECT_EQ(t.status(), 255);
     EXPECT_EQ(t.err(), "");
     EXPECT_EQ(size_of(s.path("out")), (long long)p.kept);
@@ -203,11 +183,11 @@ TEST(PausedSourceSignal, TerminationAndHangUp)
         ASSERT_TRUE(fifo.open_writer(t));
         std::string data = pattern(8192, 5);
         fifo.write_bytes(data);
-        ASSERT_TRUE(t.wait_for(row_is(2, "   Inf %")));
+        ASSERT_TRUE(t.wait_for(row_is(2, "8192 byte")));
 
         t.signal(sig);
         t.finish();
-        EXPECT_EQ(t.row(2), sig == SIGINT ? "   Inf %^C" : "   Inf %");
+        EXPECT_EQ(t.row(2), sig == SIGINT ? "8192 byte^C" : "8192 byte");
         EXPECT_EQ(t.row(3), "");
         EXPECT_EQ(t.status(), 255);
         EXPECT_EQ(t.err(), "");
@@ -225,7 +205,7 @@ TEST(Resize, TakenUpAtNextConsoleOperation)
     ASSERT_TRUE(fifo.open_writer(t));
     std::string data = pattern(6000, 5);
     fifo.write_bytes(data.substr(0, 5000));
-    ASSERT_TRUE(t.wait_for(row_is(2, "   Inf %")));
+    ASSERT_TRUE(t.wait_for(row_is(2, "4096 byte")));
 
     t.resize(3, 40);
     fifo.write_bytes(data.substr(5000));
@@ -436,8 +416,9 @@ TEST_P(LongConversion, StopsWithProgressShown)
         << ::testing::PrintToString(tail);
     std::string out = read_file(s.path("out")).substr(0, size_t(header) + head.size());
     std::string expected = reversed(head, l.width);
+    // The header states the samples the target holds, not the whole source.
     if (header != 0)
-        expected = wave_header(uint32_t(length), 44100, uint16_t(l.width)) + expected;
+        expected = wave_header(uint32_t(converted), 44100, uint16_t(l.width)) + expected;
     EXPECT_TRUE(out == expected.substr(0, out.size())) << "converted bytes differ";
 }
 

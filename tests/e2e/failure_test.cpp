@@ -43,14 +43,13 @@ void source(const Scratch &s, size_t length)
     write_file(s.path("in"), pattern(length, 3));
 }
 
-// The target holds the header for the source's full length, then the whole
-// samples only.
+// The target holds the whole samples only, behind a header that states them.
 std::function<void(const Scratch &)> target_holds(std::string action, int width, size_t length)
 {
     return [=](const Scratch &s) {
         std::string expected = reversed(pattern(length, 3), width);
         if (action == "2wav")
-            expected = wave_header(uint32_t(length), 44100, uint16_t(width)) + expected;
+            expected = wave_header(uint32_t(expected.size()), 44100, uint16_t(width)) + expected;
         EXPECT_TRUE(read_file(s.path("out")) == expected)
             << "target has " << size_of(s.path("out")) << " bytes, expected " << expected.size();
         EXPECT_EQ(read_file(s.path("in")), pattern(length, 3)) << "source changed";

@@ -4,7 +4,9 @@
  * KELVO_FAULT_FILES are counted, so the terminal and ncurses are left alone.
  *
  *   KELVO_FAULT_FILES   names to watch, separated by ':'
- *   KELVO_FAULT_CALL    open, read, write, close, fstat or lseek
+ *   KELVO_FAULT_CALL    open, read, write, pwrite, close, fstat or lseek; a
+ *                       failing pwrite is followed by failing ones, as on a
+ *                       device that has gone
  *   KELVO_FAULT_NTH     which call of that kind on a watched file fails, from 1
  *   KELVO_FAULT_ERRNO   the errno it fails with
  *   KELVO_FAULT_SHORT   write only: the failing write writes this many bytes
@@ -13,6 +15,9 @@
  *   KELVO_FAULT_CUT     "N:LENGTH": before the N-th read, the file read is
  *                       truncated to LENGTH, as by another program
  *   KELVO_FAULT_SIGNAL  a signal raised as newterm returns
+ *   KELVO_FAULT_RAISE   "N:SIGNAL": the N-th write raises the signal and
+ *                       returns EINTR, having written nothing
+ *   KELVO_FAULT_PAUSE   "N:MS": the N-th write first waits MS milliseconds
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -24,6 +29,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 enum { Most_fds = 1024 };
@@ -32,6 +38,7 @@ static char *watched_path[Most_fds]; /* a watched file's path by descriptor */
 static long calls;                   /* calls of the faulty kind so far */
 static int failing;                  /* a short write came: later writes fail */
 static long reads;
+static long writes;                  /* writes on watched files so far */
 
 static const char *env(const char *name)
 {
@@ -151,11 +158,35 @@ ssize_t read(int fd, void *buffer, size_t n)
     return real(fd, buffer, n);
 }
 
+/* The N-th write's pause or signal, if one is asked for; 1 when the
+ * write is to return EINTR. */
+static int before_write(void)
+{
+    long nth, value;
+    ++writes;
+    if (sscanf(env("KELVO_FAULT_PAUSE"), "%ld:%ld", &nth, &value) == 2 && writes == nth) {
+        /* The program's redraw timer cuts a sleep short; the pause is waited out. */
+        struct timespec left = {value / 1000, value % 1000 * 1000000};
+        while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+        }
+    }
+    if (sscanf(env("KELVO_FAULT_RAISE"), "%ld:%ld", &nth, &value) == 2 && writes == nth) {
+        fired();
+        raise((int)value);
+        return 1;
+    }
+    return 0;
+}
+
 ssize_t write(int fd, const void *buffer, size_t n)
 {
     ssize_t (*real)(int, const void *, size_t) = next("write");
     if (!watched(fd))
         return real(fd, buffer, n);
+    if (before_write()) {
+        errno = EINTR;
+        return -1;
+    }
     if (failing) {
         errno = fault_errno();
         return -1;
@@ -170,6 +201,28 @@ ssize_t write(int fd, const void *buffer, size_t n)
     failing = 1;
     size_t part = (size_t)atol(shortened);
     return real(fd, buffer, part < n ? part : n);
+}
+
+static ssize_t pwrite_as(const char *name, int fd, const void *buffer, size_t n, off_t at)
+{
+    static int gone;
+    ssize_t (*real)(int, const void *, size_t, off_t) = next(name);
+    if (watched(fd) && (gone || due("pwrite"))) {
+        gone = 1;
+        errno = fault_errno();
+        return -1;
+    }
+    return real(fd, buffer, n, at);
+}
+
+ssize_t pwrite(int fd, const void *buffer, size_t n, off_t at)
+{
+    return pwrite_as("pwrite", fd, buffer, n, at);
+}
+
+ssize_t pwrite64(int fd, const void *buffer, size_t n, off_t at)
+{
+    return pwrite_as("pwrite64", fd, buffer, n, at);
 }
 
 int close(int fd)

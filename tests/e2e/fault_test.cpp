@@ -95,7 +95,13 @@ TEST_P(FaultAtEachCall, ReportedAndTargetWhole)
             int number = reported_number(r.err);
             EXPECT_EQ(f.numbers.count(number), 1u) << r.err;
             EXPECT_EQ(r.status, number % 256);
-            EXPECT_TRUE(expected.compare(0, got.size(), got) == 0) << "target differs";
+            const std::string kept =
+                header != 0 ? wav_cut_to(expected, got.size(), uint16_t(run.width))
+                            : expected.substr(0, got.size());
+            // A target that failed before it could be written to keeps the
+            // header as first written.
+            const bool untouched = got.size() == header && got == expected.substr(0, header);
+            EXPECT_TRUE(got == kept || untouched) << "target differs";
             if (got.size() >= header) {
                 EXPECT_EQ((got.size() - header) % size_t(run.width / 8), 0u)
                     << "target of " << got.size() << " bytes ends inside a sample";
@@ -125,6 +131,115 @@ const Injected Injected_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, FaultAtEachCall, ::testing::ValuesIn(Injected_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The source ends inside a sample while the converted samples still wait in
+// the buffer: the write-out on the way out fails. Both failures are told,
+// the cause's line first; the status is the write-out's, since only it says
+// the target lacks samples the progress counted.
+struct WayOut {
+    const char *name;
+    std::string action;
+    int width;
+    size_t source;
+    const char *call;
+    int nth;  // of the calls of that kind on the target
+    int error;
+    int short_write;
+    int number;
+    size_t kept;  // samples left behind the header, if any
+};
+
+void PrintTo(const WayOut &c, std::ostream *os) { *os << c.name; }
+
+class WriteOutOnTheWayOut : public ::testing::TestWithParam<WayOut> {};
+
+TEST_P(WriteOutOnTheWayOut, BothFailuresToldInOrder)
+{
+    const WayOut &c = GetParam();
+    Scratch s;
+    const std::string source = pattern(c.source, 21);
+    write_file(s.path("in"), source);
+    Terminal::Options o{{"in", "out", c.action, std::to_string(c.width), "44100"}, "vt100",
+                        s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=out", std::string("KELVO_FAULT_CALL=") + c.call,
+             env("KELVO_FAULT_NTH", c.nth), env("KELVO_FAULT_ERRNO", c.error),
+             "KELVO_FAULT_FIRED=" + s.path("fired")};
+    if (c.short_write > 0)
+        o.env.push_back(env("KELVO_FAULT_SHORT", c.short_write));
+    Outcome r = run_kelvo(o);
+    ASSERT_TRUE(exists(s.path("fired")));
+
+    const std::string second = c.number == 434 ? "`Put' failed on file `out' - nothing written"
+                                               : "error when writing to file `out'";
+    EXPECT_EQ(r.err, report("attempt to read past end of file `in'", 454) + report(second, c.number));
+    EXPECT_EQ(r.status, c.number % 256);
+    std::string expected = reversed(source, c.width).substr(0, c.kept);
+    if (c.action == "2wav")
+        expected = wave_header(uint32_t(c.kept), 44100, uint16_t(c.width)) + expected;
+    EXPECT_TRUE(read_file(s.path("out")) == expected)
+        << "target of " << size_of(s.path("out")) << " bytes, expected " << expected.size();
+}
+
+const WayOut WayOut_cases[] = {
+    {"DiskFull16", "2sd", 16, 100001, "write", 1, ENOSPC, 0, 434, 0},
+    {"QuotaExceeded24", "2sd", 24, 100000, "write", 1, EDQUOT, 0, 434, 0},
+    {"IoError24Wav", "2wav", 24, 100000, "write", 2, EIO, 0, 466, 0},
+    {"TooLarge16Wav", "2wav", 16, 100001, "write", 2, EFBIG, 0, 466, 0},
+    // Cut inside a sample: the target ends on the last whole one.
+    {"ShortThenDiskFull24", "2sd", 24, 100000, "write", 1, ENOSPC, 50000, 434, 49998},
+    {"ShortThenIoError16Wav", "2wav", 16, 100001, "write", 2, EIO, 50001, 466, 50000},
+    {"CloseIoError16", "2sd", 16, 100001, "close", 1, EIO, 0, 466, 100000},
+    {"CloseDiskFull24Wav", "2wav", 24, 100000, "close", 2, ENOSPC, 0, 434, 99999},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, WriteOutOnTheWayOut, ::testing::ValuesIn(WayOut_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The header's sizes cannot be rewritten at the end: on a complete run a
+// write failure like any other, reported once; after another failure one
+// more line, the cause's status kept. The header keeps its first sizes.
+struct Rewrite {
+    const char *name;
+    size_t source;
+    int error;
+    std::string err;
+    int status;
+};
+
+void PrintTo(const Rewrite &c, std::ostream *os) { *os << c.name; }
+
+class HeaderRewriteFails : public ::testing::TestWithParam<Rewrite> {};
+
+TEST_P(HeaderRewriteFails, ToldWithoutHidingTheCause)
+{
+    const Rewrite &c = GetParam();
+    Scratch s;
+    const std::string source = pattern(c.source, 28);
+    write_file(s.path("in"), source);
+    Terminal::Options o{{"in", "out", "2wav", "16", "44100"}, "vt100", s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=out", "KELVO_FAULT_CALL=pwrite", "KELVO_FAULT_NTH=1",
+             env("KELVO_FAULT_ERRNO", c.error), "KELVO_FAULT_FIRED=" + s.path("fired")};
+    Outcome r = run_kelvo(o);
+    ASSERT_TRUE(exists(s.path("fired")));
+
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_TRUE(read_file(s.path("out")) ==
+                wave_header(uint32_t(c.source), 44100, 16) + reversed(source, 16));
+}
+
+const Rewrite Rewrite_cases[] = {
+    {"CompleteRunDiskFull", 30000, ENOSPC,
+     report("`Put' failed on file `out' - nothing written", 434), 434 % 256},
+    {"CompleteRunIoError", 30000, EIO, report("error when writing to file `out'", 466), 466 % 256},
+    {"AfterSourceEndedInsideSample", 30001, EIO,
+     report("attempt to read past end of file `in'", 454) +
+         report("error when writing to file `out'", 466),
+     454 % 256},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, HeaderRewriteFails, ::testing::ValuesIn(Rewrite_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A file-size limit is a write failure like any other, not a full disk and
@@ -160,7 +275,10 @@ TEST_P(FileSizeLimit, ReportedAndWholeSamplesKept)
                                     : "error when writing to file `out'";
     EXPECT_EQ(r.err, report(message, c.number));
     EXPECT_EQ(r.status, c.number % 256);
-    EXPECT_TRUE(read_file(s.path("out")) == converted(source, c.action, c.width).substr(0, c.kept))
+    const std::string complete = converted(source, c.action, c.width);
+    const std::string kept = c.action == "2wav" ? wav_cut_to(complete, c.kept, uint16_t(c.width))
+                                                : complete.substr(0, c.kept);
+    EXPECT_TRUE(read_file(s.path("out")) == kept)
         << "target of " << size_of(s.path("out")) << " bytes, expected " << c.kept;
 }
 
@@ -216,10 +334,11 @@ const Partial Partial_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, PartialHeader, ::testing::ValuesIn(Partial_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Someone else cuts the source short while the program reads it: the target
-// holds what was read up to the cut, never bytes that were not there. A cut
-// inside a sample is a read past the end; one on a sample boundary just ends
-// the run early.
+// Someone else cuts the source short, or lengthens it, while the program
+// reads it: the target holds what was read up to the new end, never bytes
+// that were not there, and a header states that, not the length the source
+// had at the start. An end inside a sample is a read past the end; one on a
+// sample boundary just ends the run there.
 struct Cut {
     const char *name;
     std::string action;
@@ -245,9 +364,12 @@ TEST_P(SourceCutShort, TargetHoldsWhatWasThere)
     Outcome r = run_kelvo(o);
     ASSERT_TRUE(exists(s.path("fired")));
 
-    std::string expected = reversed(source.substr(0, c.length), c.width);
+    // Cut short, or grown with zeros where the cut lies beyond the end.
+    std::string after = source;
+    after.resize(c.length, '\0');
+    std::string expected = reversed(after, c.width);
     if (c.action == "2wav")
-        expected = wave_header(uint32_t(source.size()), 44100, uint16_t(c.width)) + expected;
+        expected = wave_header(uint32_t(expected.size()), 44100, uint16_t(c.width)) + expected;
     EXPECT_TRUE(read_file(s.path("out")) == expected)
         << "target of " << size_of(s.path("out")) << " bytes, expected " << expected.size();
     if (c.length % size_t(c.width / 8) != 0) {
@@ -268,19 +390,24 @@ const Cut Cut_cases[] = {
     {"InsideSample24", "2sd", 24, 3000001},
     {"OnSampleBoundary24", "2sd", 24, 3000000},
     {"InsideSample24Wav", "2wav", 24, 3000002},
+    // Grown during the run: the header states the larger size.
+    {"Grown16Wav", "2wav", 16, 5000000},
+    {"GrownInsideSample24Wav", "2wav", 24, 5000001},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SourceCutShort, ::testing::ValuesIn(Cut_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // Closed standard descriptors: the files the program opens must not take
-// their place, or console output and the report would land in the target.
+// their place, or console output and the report would land in the target;
+// also where no /dev/null can stand in for them.
 struct Closed {
     const char *name;
     std::vector<int> fds;
     std::string action;
     size_t length;
     int status;
+    bool without_dev_null;
 };
 
 void PrintTo(const Closed &c, std::ostream *os) { *os << c.name; }
@@ -295,19 +422,31 @@ TEST_P(StandardDescriptorsClosed, TargetHoldsSamplesOnly)
     write_file(s.path("in"), source);
     Terminal::Options o{{"in", "out", c.action, "16", "44100"}, "vt100", s.dir()};
     o.closed = c.fds;
+    o.without_dev_null = c.without_dev_null;
+    if (c.without_dev_null && geteuid() != 0)
+        GTEST_SKIP() << "a mount namespace needs root";
     Outcome r = run_kelvo(o);
 
     EXPECT_EQ(r.status, c.status);
-    EXPECT_TRUE(read_file(s.path("out")) == converted(source, c.action, 16))
+    if (std::find(c.fds.begin(), c.fds.end(), 2) == c.fds.end()) {
+        EXPECT_EQ(r.err, c.status == 0 ? "" : report("attempt to read past end of file `in'", 454));
+    }
+    EXPECT_TRUE(read_file(s.path("out")) == converted(source.substr(0, source.size() / 2 * 2), c.action, 16))
         << "target of " << size_of(s.path("out")) << " bytes";
 }
 
 const Closed Closed_cases[] = {
     // A failure ends the console while the target is still open.
-    {"InputAndOutput", {0, 1}, "2sd", 10001, 198},
-    {"OutputAndError", {1, 2}, "2sd", 10001, 198},
-    {"AllThreeWav", {0, 1, 2}, "2wav", 9999, 198},
-    {"AllThreeComplete", {0, 1, 2}, "2sd", 10000, 0},
+    {"InputAndOutput", {0, 1}, "2sd", 10001, 198, false},
+    {"OutputAndError", {1, 2}, "2sd", 10001, 198, false},
+    {"AllThreeWav", {0, 1, 2}, "2wav", 9999, 198, false},
+    {"AllThreeComplete", {0, 1, 2}, "2sd", 10000, 0, false},
+    {"InputAndOutputNoDevNull", {0, 1}, "2sd", 10001, 198, true},
+    {"OutputAndErrorNoDevNull", {1, 2}, "2sd", 10001, 198, true},
+    {"AllThreeWavNoDevNull", {0, 1, 2}, "2wav", 9999, 198, true},
+    {"AllThreeCompleteNoDevNull", {0, 1, 2}, "2sd", 10000, 0, true},
+    {"InputOnlyNoDevNull", {0}, "2wav", 10001, 198, true},
+    {"ErrorOnlyNoDevNull", {2}, "2sd", 10000, 0, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, StandardDescriptorsClosed, ::testing::ValuesIn(Closed_cases),

@@ -124,3 +124,15 @@ inline std::string wave_header(uint32_t data_size, uint32_t rate, uint16_t bits)
     return "RIFF" + le32(data_size + 36) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) +
            le32(rate) + le32(rate * align) + le16(align) + le16(bits) + "data" + le32(data_size);
 }
+
+// What a 2wav target of `length` bytes must hold when the run ended early:
+// the complete run's samples up to that length, behind a header whose sizes
+// state exactly the whole samples there.
+inline std::string wav_cut_to(const std::string &complete, size_t length, uint16_t bits,
+                              uint32_t rate = 44100)
+{
+    if (length < 44)
+        return complete.substr(0, length);
+    size_t data = (length - 44) / (bits / 8) * (bits / 8);
+    return wave_header(uint32_t(data), rate, bits) + complete.substr(44, length - 44);
+}

@@ -4,10 +4,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <string.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -119,20 +121,20 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
         program = argv[0];
     }
     argv.insert(argv.end(), options.args.begin(), options.args.end());
-    std::vector<std::string> env{"PATH=/usr/bin:/bin", "LC_ALL=C"};
+    // LC_ALL=C unless the test sets a locale of its own.
+    std::vector<std::string> env{"PATH=/usr/bin:/bin"};
+    bool locale_given = false;
+    for (auto &e : options.env)
+        locale_given = locale_given || e.rfind("LC_ALL=", 0) == 0;
+    if (!locale_given)
+        env.push_back("LC_ALL=C");
     if (!options.term.empty())
         env.push_back("TERM=" + options.term);
     for (auto &e : options.env)
         if (Emulator[0] == nullptr || e.rfind("LD_PRELOAD=", 0) != 0)
             env.push_back(e);
 
-    std::vector<char *> cargv, cenv;
-    for (auto &a : argv)
-        cargv.push_back(const_cast<char *>(a.c_str()));
-    cargv.push_back(nullptr);
-    for (auto &e : env)
-        cenv.push_back(const_cast<char *>(e.c_str()));
-    cenv.push_back(nullptr);
+    std::vector<char *> cargv = exec_list(argv), cenv = exec_list(env);
 
     winsize size{};
     size.ws_row = (unsigned short)rows_;
@@ -154,6 +156,12 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
             rlimit limit{rlim_t(options.file_limit), rlim_t(options.file_limit)};
             setrlimit(RLIMIT_FSIZE, &limit);
         }
+        // As in a bare chroot or container: no /dev/null to open. Needs root.
+        if (options.without_dev_null &&
+            (unshare(CLONE_NEWNS) != 0 ||
+             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             mount("kelvo-test", "/dev", "tmpfs", 0, "size=16k") != 0 || access("/dev/null", F_OK) == 0))
+            _exit(125);
         for (int fd : options.closed)
             close(fd);
         execve(program.c_str(), cargv.data(), cenv.data());

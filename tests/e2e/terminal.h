@@ -25,11 +25,12 @@ public:
         std::string term = "vt100";     // "" leaves TERM out of the environment
         std::string dir;                // working directory of the child
         std::string argv0;              // the invocation name; the program path when empty
-        std::string program;            // what runs in the terminal; kelvo when empty
         int rows = 25, columns = 80;
         std::vector<std::string> env;   // added to the child's environment
         std::vector<int> closed;        // descriptors the child closes before exec
         long long file_limit = -1;      // RLIMIT_FSIZE in bytes; -1 leaves it alone
+        bool without_dev_null = false;  // an empty /dev in a mount namespace of the child's own
+        std::string program;            // what runs in the terminal; kelvo when empty
     };
 
     explicit Terminal(const Options &options);
@@ -93,3 +94,14 @@ struct Outcome {
     int status;
 };
 Outcome run_kelvo(const Terminal::Options &options);
+
+// An argument or environment list for execve, ending in a null pointer; it
+// points into the strings, which must outlive it.
+inline std::vector<char *> exec_list(std::vector<std::string> &strings)
+{
+    std::vector<char *> list;
+    for (auto &s : strings)
+        list.push_back(const_cast<char *>(s.c_str()));
+    list.push_back(nullptr);
+    return list;
+}

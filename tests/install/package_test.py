@@ -53,6 +53,12 @@ def deb(args, errors):
         if not re.search(lib, depends):
             errors.append("Depends %r lacks %s" % (depends, lib))
 
+    # The terminals whose descriptions ncurses-base lacks must not fail to start.
+    recommends = [r.strip() for r in field("Recommends").split(",")]
+    for term_package in ["ncurses-term", "kitty-terminfo", "foot-terminfo"]:
+        if term_package not in recommends:
+            errors.append("Recommends %r lacks %s" % (recommends, term_package))
+
     listing = subprocess.check_output(["dpkg-deb", "-c", path], text=True).splitlines()
     files = {}
     for line in listing:
@@ -70,6 +76,11 @@ def deb(args, errors):
             th = next(line for line in f if line.startswith(".TH"))
         if '"kelvo %s"' % args.version not in th:
             errors.append("manual page footer %r lacks the version" % th)
+        with gzip.open(os.path.join(root, "usr/share/man/man1/kelvo.1.gz"), "rt") as f:
+            page = f.read()
+        for path in ["/usr/share/bash-completion/completions/kelvo", "/usr/share/doc/kelvo/README.md"]:
+            if "\n.I %s\n" % path not in page:
+                errors.append("manual page's FILES lacks %s" % path)
         with open(os.path.join(root, "usr/share/doc/kelvo/copyright")) as f:
             copyright = f.read()
         for line in ["Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/",
@@ -77,11 +88,13 @@ def deb(args, errors):
             if line + "\n" not in copyright:
                 errors.append("copyright lacks the line %r" % line)
         run = subprocess.run([os.path.join(root, "usr/bin/kelvo")], capture_output=True,
-                             env=dict(os.environ, TERM="vt100"))
-        # Terminals other than the Linux console show the code page 437 ü as u.
-        if run.returncode != 0 or USAGE.replace(b"\x81", b"u") not in run.stdout:
-            errors.append("the packaged program without arguments: status %d, %r"
-                          % (run.returncode, run.stdout))
+                             env=dict(os.environ, TERM="vt100", LC_ALL="C"))
+        # Terminals other than the Linux console show the code page 437 ü as u;
+        # so does standard error outside a UTF-8 locale.
+        usage = USAGE.replace(b"\x81", b"u")
+        if run.returncode != 2 or usage not in run.stdout or run.stderr != usage + b"\n":
+            errors.append("the packaged program without arguments: status %d, %r, %r"
+                          % (run.returncode, run.stdout, run.stderr))
 
 
 def dos_zip(args, errors):

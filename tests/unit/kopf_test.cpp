@@ -53,4 +53,36 @@ TEST(Kopf, BytesForWidthRateAndSize)
     }
 }
 
+// The data size the header states at the end of a run, from the target's
+// length: whole samples behind the 44 header bytes, never more than the
+// header's 32-bit sizes hold, never wrapped round.
+struct Laenge {
+    T_bitrate bitrate;
+    T_bytes laenge;
+    T_bytes daten;
+};
+
+TEST(Kopf, DataSizeForTargetLength)
+{
+    const Laenge faelle[] = {
+        {16, 0, 0},
+        {16, 44, 0},
+        {16, 45, 0},
+        {16, 46, 2},
+        {24, 44 + 200000, 199998},
+        {16, 44 + 200000, 200000},
+        {24, 44 + 7, 6},
+        {16, 44 + 4294967258LL, 4294967258LL},
+        {16, 44 + 4294967259LL, 4294967258LL},
+        {24, 44 + 4294967259LL, 4294967259LL},
+        {24, 44 + 4294967262LL, 4294967259LL},
+        {16, 44 + 4294967296LL + 1000, 4294967258LL},
+        {24, 44 + 6000000000LL, 4294967259LL},
+    };
+    for (const Laenge &f : faelle) {
+        Bitrate = f.bitrate;
+        EXPECT_EQ(Kopf_datengroesse(f.laenge), f.daten) << f.bitrate << " bit, " << f.laenge;
+    }
+}
+
 }  // namespace

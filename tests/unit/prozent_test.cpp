@@ -1,4 +1,5 @@
-// The progress text: six characters, two decimals, rounding with carry, "Inf".
+// The progress text: six characters, two decimals, rounding with carry; for
+// a source of no size the count in the form of the final count.
 #include <gtest/gtest.h>
 #include <string>
 
@@ -27,8 +28,9 @@ TEST(Prozent, TextForCountAndSize)
         {40960, 1000000, "  4.10 %"},
         {4096, 10000000, "  0.04 %"},
         {4096, 4096, "100.00 %"},
-        {4096, 0, "   Inf %"},
-        {12288, 0, "   Inf %"},
+        {4096, 0, "4096 byte"},
+        {12288, 0, "12288 byte"},
+        {5000000000LL, 0, "5000000000 byte"},
         {0, 4096, "  0.00 %"},
         {1, 3, " 33.33 %"},
         {1, 30000, "  0.00 %"},    // 0.00333...: below half of the last place

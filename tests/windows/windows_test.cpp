@@ -54,6 +54,8 @@ TEST(Console, LinesStayBelowThePromptAndAfterTheRun)
 
 // The texts hold the u with diaeresis as byte 0x81 of code page 437; the
 // console shows it as such, in the console's default code page and in others.
+// Standard error, a pipe here, gets the line as well, in UTF-8, and the
+// status is 2.
 struct Message {
     const char *name;
     std::vector<std::string> args;
@@ -71,7 +73,8 @@ TEST_P(Umlaut, ShownAsUmlautInEveryCodePage)
         Scratch s;
         Outcome r = *page == 0 ? run_kelvo({m.args, "vt100", s.dir()})
                                : through_helper(s, {"codepage", page}, m.args);
-        EXPECT_EQ(r.status, 0) << page;
+        EXPECT_EQ(r.status, 2) << page;
+        EXPECT_EQ(r.err, m.line + "\n") << page;
         EXPECT_EQ(r.screen, screen_of({m.line})) << "code page " << page;
     }
 }
@@ -116,16 +119,21 @@ TEST(NoConsole, ConvertsAndReportsOnStandardError)
     EXPECT_EQ(good.status, 0);
     EXPECT_EQ(read_file(s.path("err2.txt")), "");
     EXPECT_TRUE(read_file(s.path("out.wav")) == wave_header(40000, 44100, 16) + reversed(pattern(40000), 16));
+
+    Outcome wrong = through_helper(s, {"detached", "err3.txt"}, {"whole.raw", "x.raw", "2sd", "20", "44100"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(read_file(s.path("err3.txt")), "ungültige bitrate\n");
 }
 
 // Ctrl-C in the middle of a long conversion: "^C" right behind the last
 // progress text, status 255, and the target holds at least what the text
-// counted, in whole samples.
+// counted, in whole samples, behind a header of their size.
 struct Stop {
     const char *name;
     std::string action;
     int width;
     long long length;
+    std::string keys;
 };
 
 void PrintTo(const Stop &c, std::ostream *os) { *os << c.name; }
@@ -145,7 +153,7 @@ TEST_P(CtrlC, StopsBehindTheProgressText)
     const long long header = c.action == "2wav" ? 44 : 0;
     ASSERT_TRUE(t.wait_for([&](const Terminal &) { return size_of(s.path("out")) - header > length / 100; }))
         << ::testing::PrintToString(t.rows());
-    t.send("\x03");
+    t.send(c.keys);
     t.finish();
     EXPECT_EQ(t.status(), 255);
     EXPECT_EQ(t.err(), "");
@@ -160,14 +168,17 @@ TEST_P(CtrlC, StopsBehindTheProgressText)
     std::string out = read_file(s.path("out")).substr(0, size_t(header) + head.size());
     std::string expected = reversed(head, c.width);
     if (header != 0)
-        expected = wave_header(uint32_t(length), 44100, uint16_t(c.width)) + expected;
-    EXPECT_TRUE(out == expected.substr(0, out.size())) << "converted bytes differ";
+        expected = wave_header(uint32_t(converted), 44100, uint16_t(c.width)) + expected;
+    EXPECT_TRUE(out == expected.substr(0, out.size())) << "converted bytes or header sizes differ";
 }
 
 const Stop Stops[] = {
-    {"Sd16", "2sd", 16, 6LL << 30},
-    // Just below the largest source a wave header can describe.
-    {"Wav24", "2wav", 24, 4294965000LL},
+    {"Sd16", "2sd", 16, 6LL << 30, "\x03"},
+    // Just below the largest source a wave header can describe; the header
+    // ends up with the size of the samples the target holds.
+    {"Wav24", "2wav", 24, 4294965000LL, "\x03"},
+    // A second Ctrl-C while the target is written out changes nothing.
+    {"TwiceWav16", "2wav", 16, 4294965000LL, "\x03\x03"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CtrlC, ::testing::ValuesIn(Stops),
@@ -317,6 +328,19 @@ TEST(Devices, NulAsTarget)
         lines.push_back("8192 byte");
         lines.push_back("ende");
         EXPECT_EQ(r.screen, screen_of(lines)) << action;
+    }
+}
+
+// The console's own device as target would mix the samples into the lines.
+TEST(Devices, ConsoleAsTargetRefused)
+{
+    for (std::string target : {"CON", "CONOUT$", "con"}) {
+        Scratch s;
+        write_file(s.path("in.raw"), pattern(8192));
+        Outcome r = run_kelvo({{"in.raw", target, "2wav", "16", "44100"}, "vt100", s.dir()});
+        EXPECT_EQ(r.err, report("file `" + target + "' is the console's output", 472)) << target;
+        EXPECT_EQ(r.status, 472 % 256) << target;
+        EXPECT_EQ(r.screen, screen_of({Start16})) << target;
     }
 }
 

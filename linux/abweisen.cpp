@@ -1,0 +1,38 @@
+// A wrong command line: the console showed the line on a page that vanishes
+// with the run on most terminals, so it is repeated on standard error for the
+// user and for scripts, and the status is the usual one for a wrong command line.
+#include <langinfo.h>
+#include <locale.h>
+#include <stdio.h>
+#include <string.h>
+
+#include "kelvo.h"
+#include "linux.h"
+#include "zeichensatz.h"
+
+static const int Status_falscher_aufruf = 2;
+
+// Asked only once the console has ended, so that its own mapping never
+// depends on the locale.
+static bool Utf8_umgebung()
+{
+    return setlocale(LC_CTYPE, "") != nullptr && strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+}
+
+void Lauf_abweisen(const char *zeile)
+{
+    Kon_beenden();
+    bool utf8 = Utf8_umgebung();
+    for (const char *p = zeile; *p != 0; ++p) {
+        char zeichen[2];
+        int n = 1;
+        if (utf8)
+            n = Utf8_zeichen((unsigned char)*p, zeichen);
+        else
+            zeichen[0] = Grundbuchstabe((unsigned char)*p);
+        fwrite(zeichen, 1, (size_t)n, stderr);
+    }
+    fputc('\n', stderr);
+    fflush(stderr);
+    Ende(Status_falscher_aufruf);
+}

@@ -1,0 +1,278 @@
+// What a user or a script sees of a wrong command line once the console has
+// gone, and a target that is where the console itself writes.
+#include <poll.h>
+#include <sys/wait.h>
+
+#include "emulator.h"
+#include "expected.h"
+#include "files.h"
+#include "terminal.h"
+
+namespace {
+
+// kelvo without a pseudo-terminal, as a script or cron starts it: standard
+// output to a file of the scratch directory, to a pipe ("|") or to /dev/null;
+// standard error to a pipe of its own or into standard output.
+struct Plain {
+    int status;
+    std::string out, err;  // out: what came through the pipe
+};
+
+Plain run_plain(const std::vector<std::string> &args, const std::string &dir, const std::string &out,
+                bool err_into_out = false, const std::string &term = "vt100")
+{
+    std::vector<std::string> argv;
+    std::string program = Program;
+    if (Emulator[0] != nullptr) {
+        for (const char *const *e = Emulator; *e != nullptr; ++e)
+            argv.push_back(*e);
+        argv.insert(argv.end(), {"-0", Program});
+        program = argv[0];
+    }
+    argv.push_back(Program);
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::vector<std::string> env{"PATH=/usr/bin:/bin", "LC_ALL=C", "TERM=" + term};
+    std::vector<char *> cargv = exec_list(argv), cenv = exec_list(env);
+
+    int out_pipe[2], err_pipe[2];
+    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
+        ADD_FAILURE() << "pipe";
+        return {-1, "", ""};
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(dir.c_str()) != 0)
+            _exit(126);
+        int fd = out == "|" ? out_pipe[1] : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(fd, 1);
+        dup2(err_into_out ? fd : err_pipe[1], 2);
+        int nothing = open("/dev/null", O_RDONLY);
+        dup2(nothing, 0);
+        for (int p : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
+            close(p);
+        execve(program.c_str(), cargv.data(), cenv.data());
+        _exit(127);
+    }
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    Plain r{-1, "", ""};
+    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+    std::string *into[2] = {&r.out, &r.err};
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+        if (poll(fds, 2, 30000) <= 0) {
+            ADD_FAILURE() << "kelvo did not end";
+            kill(pid, SIGKILL);
+            break;
+        }
+        for (int k = 0; k < 2; ++k) {
+            if (fds[k].fd < 0 || fds[k].revents == 0)
+                continue;
+            char buf[4096];
+            ssize_t n = read(fds[k].fd, buf, sizeof buf);
+            if (n > 0) {
+                into[k]->append(buf, size_t(n));
+            } else {
+                close(fds[k].fd);
+                fds[k].fd = -1;
+            }
+        }
+    }
+    int st;
+    waitpid(pid, &st, 0);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 1000 + WTERMSIG(st);
+    return r;
+}
+
+// The line on standard error is the same whatever asked for it: no options
+// exist, so --help and --version are wrong command lines too.
+struct Rejected {
+    const char *name;
+    std::vector<std::string> args;
+    std::string locale;       // LC_ALL
+    std::string err;          // standard error, whole
+};
+
+void PrintTo(const Rejected &c, std::ostream *os) { *os << c.name; }
+
+class RejectedLine : public ::testing::TestWithParam<Rejected> {};
+
+TEST_P(RejectedLine, IsRepeatedOnStandardErrorWithStatus2)
+{
+    for (const char *term : {"xterm", "vt100", "linux"}) {
+        SCOPED_TRACE(term);
+        Scratch s;
+        Outcome r = run_kelvo({GetParam().args, term, s.dir(), "", 25, 80, {"LC_ALL=" + GetParam().locale}});
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, GetParam().err);
+    }
+}
+
+const std::string Usage_ascii = "quell-, zieldatei, aktion, bit- und samplerate ubergeben\n";
+const std::string Usage_utf8 = "quell-, zieldatei, aktion, bit- und samplerate übergeben\n";
+
+const Rejected Rejected_cases[] = {
+    {"Help", {"--help"}, "C", Usage_ascii},
+    {"Version", {"--version"}, "C", Usage_ascii},
+    {"ShortHelp", {"-h"}, "C", Usage_ascii},
+    {"HelpUtf8", {"--help"}, "C.UTF-8", Usage_utf8},
+    {"NoArgumentsUtf8", {}, "C.UTF-8", Usage_utf8},
+    {"ActionUtf8", {"in", "out", "2WAV", "16", "44100"}, "C.UTF-8", "ungültige aktion\n"},
+    {"WidthUtf8", {"in", "out", "2sd", "8", "44100"}, "C.UTF-8", "ungültige bitrate\n"},
+    {"RateUtf8", {"in", "out", "2sd", "16", "4410"}, "C.UTF-8", "ungültige samplerate\n"},
+    {"RatePosix", {"in", "out", "2sd", "16", "4410"}, "POSIX", "ungultige samplerate\n"},
+    // A locale this machine does not have is the C locale.
+    {"RateUnknownLocale", {"in", "out", "2sd", "16", "4410"}, "xx_XX.UTF-8", "ungultige samplerate\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, RejectedLine, ::testing::ValuesIn(Rejected_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The console itself is as it was: the line on its page, with the ü from the
+// PC character set on the Linux console and as its base letter elsewhere,
+// whatever the locale.
+TEST(RejectedLineConsole, ShowsTheLineAsBefore)
+{
+    struct Case {
+        const char *term, *locale;
+        std::string shown;
+    } cases[] = {
+        {"linux", "C.UTF-8", "ungültige samplerate"},
+        {"xterm", "C.UTF-8", "ungultige samplerate"},
+        {"vt100", "C", "ungultige samplerate"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.term);
+        Scratch s;
+        Outcome r = run_kelvo({{"in", "out", "2sd", "16", "4410"}, c.term, s.dir(), "", 25, 80,
+                               {std::string("LC_ALL=") + c.locale}});
+        std::vector<std::string> shown = r.alternate.empty() ? r.screen : r.alternate;
+        EXPECT_EQ(shown, screen_of({c.shown}));
+        EXPECT_EQ(r.status, 2);
+    }
+}
+
+// Standard error on the terminal too, as in an interactive shell: the line
+// comes after the console has left its page, so it is what stays in view.
+TEST(RejectedLineConsole, StandardErrorLineComesAfterTheConsoleEnded)
+{
+    Scratch s;
+    Plain r = run_plain({"in", "out", "2sd", "16", "4410"}, s.dir(), "both", true, "xterm");
+    std::string both = read_file(s.path("both"));
+    const std::string leave = "\033[?1049l";
+    size_t left = both.rfind(leave);
+    ASSERT_NE(left, std::string::npos) << ::testing::PrintToString(both);
+    EXPECT_NE(both.find("ungultige samplerate\n", left + leave.size()), std::string::npos)
+        << ::testing::PrintToString(both);
+    EXPECT_EQ(r.status, 2);
+}
+
+// A script's loop sees every wrong run, and no target appears.
+TEST(RejectedLineScript, StatusAndLineReachTheScript)
+{
+    Scratch s;
+    write_file(s.path("take.raw"), pattern(64));
+    for (int k = 0; k < 5; ++k) {
+        Plain r = run_plain({"take.raw", "take.wav", "2wav", "16", "4410"}, s.dir(), "/dev/null");
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.err, "ungultige samplerate\n");
+    }
+    EXPECT_FALSE(exists(s.path("take.wav")));
+}
+
+// The console's output as target, by every name it can have. Nothing reaches
+// it but the console's own text, and the source is untouched.
+struct Console_target {
+    const char *name;
+    std::string action, target;
+};
+
+void PrintTo(const Console_target &c, std::ostream *os) { *os << c.name; }
+
+class ConsoleTargetOnTerminal : public ::testing::TestWithParam<Console_target> {};
+
+TEST_P(ConsoleTargetOnTerminal, IsRefusedBeforeAnythingIsWritten)
+{
+    Scratch s;
+    std::string source = pattern(8192);
+    write_file(s.path("take.raw"), source);
+    Outcome r = run_kelvo({{"take.raw", GetParam().target, GetParam().action, "16", "44100"}, "vt100", s.dir()});
+
+    EXPECT_EQ(r.status, 472 % 256);
+    EXPECT_EQ(r.err, report("file `" + GetParam().target + "' is the console's output", 472));
+    EXPECT_EQ(r.screen, screen_of({"start (16 / 44100)..."}));
+    EXPECT_EQ(r.raw.find("RIFF"), std::string::npos);
+    EXPECT_EQ(r.raw.find(reversed(source, 16).substr(0, 8)), std::string::npos);
+    EXPECT_EQ(read_file(s.path("take.raw")), source);
+}
+
+const Console_target Terminal_cases[] = {
+    {"DevStdout2wav", "2wav", "/dev/stdout"},
+    {"DevStdout2sd", "2sd", "/dev/stdout"},
+    {"DevFd1", "2wav", "/dev/fd/1"},
+    {"ProcFd1", "2sd", "/proc/self/fd/1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ConsoleTargetOnTerminal, ::testing::ValuesIn(Terminal_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Standard output redirected to a file or a pipe: the target named as the
+// redirected file, through a link to it, or as /dev/stdout.
+TEST(ConsoleTargetRedirected, IsRefusedByAnyName)
+{
+    struct Case {
+        const char *out, *target, *action;
+    } cases[] = {
+        {"take.wav", "take.wav", "2wav"},
+        {"take.wav", "./take.wav", "2sd"},
+        {"take.wav", "hard.wav", "2wav"},
+        {"take.wav", "soft.wav", "2sd"},
+        {"take.wav", "/dev/stdout", "2wav"},
+        {"|", "/dev/stdout", "2wav"},
+        {"|", "/dev/fd/1", "2sd"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.out) + " " + c.target);
+        Scratch s;
+        std::string source = pattern(8192);
+        write_file(s.path("take.raw"), source);
+        write_file(s.path("take.wav"), "");
+        ASSERT_EQ(link(s.path("take.wav").c_str(), s.path("hard.wav").c_str()), 0);
+        ASSERT_EQ(symlink("take.wav", s.path("soft.wav").c_str()), 0);
+        Plain r = run_plain({"take.raw", c.target, c.action, "16", "44100"}, s.dir(), c.out);
+
+        EXPECT_EQ(r.status, 216);
+        EXPECT_EQ(r.err, report("file `" + std::string(c.target) + "' is the console's output", 472));
+        std::string console = std::string(c.out) == "|" ? r.out : read_file(s.path("take.wav"));
+        EXPECT_NE(console.find("start (16 / 44100)..."), std::string::npos);
+        EXPECT_EQ(console.find("RIFF"), std::string::npos);
+        EXPECT_EQ(console.find(reversed(source, 16).substr(0, 8)), std::string::npos);
+        EXPECT_EQ(read_file(s.path("take.raw")), source);
+    }
+}
+
+// Targets that only look alike still convert: another file beside the
+// redirected one, and /dev/null for both, which mixes nothing.
+TEST(ConsoleTargetRedirected, OtherTargetsConvert)
+{
+    struct Case {
+        const char *out, *target;
+    } cases[] = {
+        {"screen.txt", "take.sd"},
+        {"/dev/null", "/dev/null"},
+        {"|", "take.sd"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.out) + " " + c.target);
+        Scratch s;
+        std::string source = pattern(8192);
+        write_file(s.path("take.raw"), source);
+        Plain r = run_plain({"take.raw", c.target, "2sd", "16", "44100"}, s.dir(), c.out);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        if (std::string(c.target) == "take.sd") {
+            EXPECT_EQ(read_file(s.path("take.sd")), reversed(source, 16));
+        }
+    }
+}
+
+}  // namespace
