@@ -15,6 +15,7 @@ static ULONGLONG Gezeigt;        // when the progress text was last written
 static bool Stand_wartet;        // a progress text is noted but not written yet
 static volatile LONG Stoppart;   // 0 none, 1 Ctrl-C or Ctrl-Break, 2 close, logoff or shutdown
 static int Im_nachtragen;        // a stop waits until the progress text is written whole
+static int Oben = -1;            // the window's top row in the buffer when a row was last read
 
 // Runs in a thread of its own. Windows ends the process as soon as the handler
 // returns from a close, logoff or shutdown, so that one waits for the main
@@ -136,13 +137,16 @@ T_byte Kon_spalte()
     return (T_byte)(info.dwCursorPosition.X + 1);
 }
 
-// Rows count in the window, whose top may lie thousands of rows down the buffer.
+// Rows count in the window, whose top may lie thousands of rows down the
+// buffer. A row read stays the same line of text when the user scrolls the
+// window meanwhile: moves count from the window's top as it was then.
 T_byte Kon_zeile()
 {
     Anfang();
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!Lage(info))
         return 1;
+    Oben = info.srWindow.Top;
     return (T_byte)(info.dwCursorPosition.Y - info.srWindow.Top + 1);
 }
 
@@ -152,11 +156,12 @@ void Kon_gehe(T_byte spalte, T_byte zeile)
     CONSOLE_SCREEN_BUFFER_INFO info;
     if (!Lage(info))
         return;
+    int oben = Oben >= 0 ? Oben : info.srWindow.Top;
     int breite = info.srWindow.Right - info.srWindow.Left + 1;
     int hoehe = info.srWindow.Bottom - info.srWindow.Top + 1;
-    if (spalte < 1 || spalte > breite || zeile < 1 || zeile > hoehe)
+    if (spalte < 1 || spalte > breite || zeile < 1 || zeile > hoehe || oben + zeile > info.dwSize.Y)
         return;
-    COORD stelle = {(SHORT)(info.srWindow.Left + spalte - 1), (SHORT)(info.srWindow.Top + zeile - 1)};
+    COORD stelle = {(SHORT)(info.srWindow.Left + spalte - 1), (SHORT)(oben + zeile - 1)};
     SetConsoleCursorPosition(Konsole, stelle);
 }
 
