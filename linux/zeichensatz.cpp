@@ -1,4 +1,5 @@
 #include "zeichensatz.h"
+#include "cp437.h"
 
 // Code page 437's accented letters 0x80 to 0xA5, each as its base letter, for
 // terminals that have no PC character set; 0 where there is no base letter.
@@ -17,21 +18,16 @@ char Grundbuchstabe(unsigned char zeichen)
     return '?';
 }
 
-// The same letters in ISO 8859-1, whose code points are Unicode's; 0 for the
-// two that lie outside it.
-static const unsigned char Latin1[] = {
-    0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,
-    0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5, 0x00, 0x00,
-    0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1};
-
+// The accented letters in UTF-8 where Unicode has them in ISO 8859-1, two
+// bytes at most; the others, and everything past them, as base letters.
 int Utf8_zeichen(unsigned char zeichen, char *ziel)
 {
-    unsigned stelle = zeichen - 0x80u;
-    if (zeichen < 0x80 || stelle >= sizeof Latin1 || Latin1[stelle] == 0) {
+    uint16_t u = zeichen <= 0xA5 ? Unicode_aus_cp437(zeichen) : 0;
+    if (zeichen < 0x80 || u == 0 || u > 0xFF) {
         ziel[0] = Grundbuchstabe(zeichen);
         return 1;
     }
-    ziel[0] = (char)(0xC0 | Latin1[stelle] >> 6);
-    ziel[1] = (char)(0x80 | (Latin1[stelle] & 0x3F));
+    ziel[0] = (char)(0xC0 | u >> 6);
+    ziel[1] = (char)(0x80 | (u & 0x3F));
     return 2;
 }

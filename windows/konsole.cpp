@@ -114,7 +114,7 @@ void Kon_schreib(const char *zeichen, T_laenge n)
     while (n > 0) {
         DWORD k = 0;
         for (; k < 256 && k < n; ++k)
-            breit[k] = Unicode_aus_cp437((unsigned char)zeichen[k]);
+            breit[k] = (wchar_t)Unicode_aus_cp437((unsigned char)zeichen[k]);
         Ausgeben(breit, k);
         zeichen += k;
         n -= k;

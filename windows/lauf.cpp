@@ -97,7 +97,7 @@ void Lauf_abweisen(const char *zeile)
     DWORD modus;
     if (!GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modus)) {
         for (const char *p = zeile; *p != 0; ++p) {
-            wchar_t breit = Unicode_aus_cp437((unsigned char)*p);
+            wchar_t breit = (wchar_t)Unicode_aus_cp437((unsigned char)*p);
             char utf8[4];
             int n = WideCharToMultiByte(CP_UTF8, 0, &breit, 1, utf8, sizeof utf8, nullptr, nullptr);
             Fehler_ausgeben(utf8, (T_laenge)(n > 0 ? n : 0));
