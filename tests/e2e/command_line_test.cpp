@@ -120,8 +120,11 @@ const Rejected Rejected_cases[] = {
     {"WidthUtf8", {"in", "out", "2sd", "8", "44100"}, "C.UTF-8", "ungültige bitrate\n"},
     {"RateUtf8", {"in", "out", "2sd", "16", "4410"}, "C.UTF-8", "ungültige samplerate\n"},
     {"RatePosix", {"in", "out", "2sd", "16", "4410"}, "POSIX", "ungultige samplerate\n"},
-    // A locale this machine does not have is the C locale.
-    {"RateUnknownLocale", {"in", "out", "2sd", "16", "4410"}, "xx_XX.UTF-8", "ungultige samplerate\n"},
+    // A locale this machine lacks (ssh passes the client's LANG on) still names
+    // the terminal's character set.
+    {"RateUnknownLocale", {"in", "out", "2sd", "16", "4410"}, "xx_XX.UTF-8", "ungültige samplerate\n"},
+    {"RateLowerCaseUtf8", {"in", "out", "2sd", "16", "4410"}, "de_DE.utf8", "ungültige samplerate\n"},
+    {"RateLatin1", {"in", "out", "2sd", "16", "4410"}, "de_DE.ISO-8859-1", "ungultige samplerate\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RejectedLine, ::testing::ValuesIn(Rejected_cases),
