@@ -113,7 +113,7 @@ static void Ausschreiben(Datei &f)
         f.anfang = f.ende = 0;
         return;
     }
-    Register r = {0x4000, f.handle, n, Offset(f.puffer), 0, 0};   // AH=40h: write
+    Register r = {0x4000, f.handle, n, Offset(f.puffer + f.anfang), 0, 0};   // AH=40h: write
     bool gelungen = Int<0x21>(r);
     f.anfang = f.ende = 0;
     if (!gelungen) {
@@ -195,10 +195,26 @@ void Dat_ueberschreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge 
     Zeiger(f, 0, f.stelle, zurueck);
 }
 
+// A Ctrl-C that ends the run between DOS's return from a write and the buffer
+// being marked written would have the way out write the same bytes twice;
+// DOS's file pointer (AH=42h, AL=1: from where it stands) tells what it holds.
+static void Schon_geschrieben(Datei &f)
+{
+    int32_t jetzt;
+    if (f.ende == f.anfang || !f.gut || !Zeiger(f, 1, 0, jetzt) || jetzt <= f.stelle)
+        return;
+    uint32_t schon = (uint32_t)(jetzt - f.stelle);
+    T_laenge offen = f.ende - f.anfang;
+    f.anfang += schon < offen ? (T_laenge)schon : offen;
+    f.stelle = jetzt;
+}
+
 void Dateien_sichern()
 {
     Datei *ziele[] = {&F_wav, &F_out};
     for (Datei *f : ziele)
-        if (f->offen)
+        if (f->offen) {
+            Schon_geschrieben(*f);
             Ausschreiben(*f);
+        }
 }
