@@ -42,7 +42,17 @@ static int Run(wchar_t **argv, int from, int argc, DWORD flags, HANDLE out, HAND
         si.hStdError = err != nullptr ? err : GetStdHandle(STD_ERROR_HANDLE);
     }
     PROCESS_INFORMATION pi;
-    if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, flags, nullptr, nullptr, &si, &pi)) {
+    // Wine now and then fails a start with an internal error under load; a
+    // second try starts it.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        started = CreateProcessW(nullptr, &line[0], nullptr, nullptr, TRUE, flags, nullptr, nullptr, &si, &pi);
+        if (!started && GetLastError() != ERROR_INTERNAL_ERROR)
+            break;
+        if (!started)
+            Sleep(200);
+    }
+    if (!started) {
         fwprintf(stderr, L"helfer: cannot start %ls (%lu)\n", line.c_str(), GetLastError());
         return 125;
     }
