@@ -426,6 +426,8 @@ TEST_P(StandardDescriptorsClosed, TargetHoldsSamplesOnly)
     if (c.without_dev_null && geteuid() != 0)
         GTEST_SKIP() << "a mount namespace needs root";
     Outcome r = run_kelvo(o);
+    if (c.without_dev_null && r.status == 125)
+        GTEST_SKIP() << "no private mount namespace here to hide /dev/null in";
 
     EXPECT_EQ(r.status, c.status);
     if (std::find(c.fds.begin(), c.fds.end(), 2) == c.fds.end()) {

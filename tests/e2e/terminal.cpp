@@ -159,7 +159,9 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
         // As in a bare chroot or container: no /dev/null to open. Needs root.
         if (options.without_dev_null &&
             (unshare(CLONE_NEWNS) != 0 ||
-             mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             // Inside a chroot "/" is no mount point, but its /dev is.
+             (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 &&
+              mount(nullptr, "/dev", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) ||
              mount("kelvo-test", "/dev", "tmpfs", 0, "size=16k") != 0 || access("/dev/null", F_OK) == 0))
             _exit(125);
         for (int fd : options.closed)
