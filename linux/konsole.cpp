@@ -135,8 +135,12 @@ static void Aenderung()
     int signal = Stoppsignal;
     Stoppsignal = 0;
     Nachtragen();
-    if (signal == SIGINT)
+    if (signal == SIGINT) {
+        // The interrupt key empties the terminal's output queue, so texts
+        // ncurses counts as shown may never have reached the screen.
+        redrawwin(stdscr);
         waddstr(stdscr, "^C");
+    }
     Kon_beenden();
     Auslaufen(255);
 }

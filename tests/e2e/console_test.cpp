@@ -4,6 +4,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <cmath>
@@ -338,6 +339,9 @@ struct Long {
     int sig;
     std::string suffix;
     long long length;
+    // Texts drawn this long before the interrupt key never reach the screen:
+    // they still waited in the terminal's output queue, which the key empties.
+    int unread_ms = 0;
 };
 
 void PrintTo(const Long &c, std::ostream *os) { *os << c.name; }
@@ -370,7 +374,10 @@ TEST_P(LongConversion, StopsWithProgressShown)
         return size_of(s.path("out")) - header_bytes > length / 50;
     })) << "target stayed at " << size_of(s.path("out")) << " bytes";
 
-    if (!l.key.empty())
+    if (l.unread_ms > 0) {
+        usleep(useconds_t(l.unread_ms) * 1000);
+        t.interrupt_losing_queued_output();
+    } else if (!l.key.empty())
         t.send(l.key);
     else
         t.signal(l.sig);
@@ -414,7 +421,7 @@ TEST_P(LongConversion, StopsWithProgressShown)
         << "the screen shows " << ::testing::PrintToString(shown) << " while the target holds "
         << held << " % of the source; last bytes to the terminal: "
         << ::testing::PrintToString(tail);
-    std::string out = read_file(s.path("out")).substr(0, size_t(header) + head.size());
+    std::string out = read_file(s.path("out"), size_t(header) + head.size());
     std::string expected = reversed(head, l.width);
     // The header states the samples the target holds, not the whole source.
     if (header != 0)
@@ -428,6 +435,8 @@ const Long Long_cases[] = {
     {"InterruptKey24Wav", "2wav", 24, "\x03", 0, R"(\^C)", 4294965000LL},
     {"Termination", "2sd", 16, "", SIGTERM, "", 8LL << 30},
     {"HangUp", "2sd", 24, "", SIGHUP, "", 6LL << 30},
+    {"InterruptKeyTextsQueued", "2sd", 16, "\x03", 0, R"(\^C)", 8LL << 30, 350},
+    {"InterruptKeyTextsQueued24Wav", "2wav", 24, "\x03", 0, R"(\^C)", 4294965000LL, 350},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LongConversion, ::testing::ValuesIn(Long_cases),

@@ -44,9 +44,16 @@ inline void write_file(const std::string &path, const std::string &bytes)
     ASSERT_TRUE(out.good()) << path;
 }
 
-inline std::string read_file(const std::string &path)
+// At most the first limit bytes: a stopped multi-GiB run's target is checked by its start.
+inline std::string read_file(const std::string &path, size_t limit = std::string::npos)
 {
     std::ifstream in(path, std::ios::binary);
+    if (limit != std::string::npos) {
+        std::string start(limit, '\0');
+        in.read(&start[0], std::streamsize(limit));
+        start.resize(size_t(in.gcount()));
+        return start;
+    }
     std::ostringstream all;
     all << in.rdbuf();
     return all.str();

@@ -302,6 +302,14 @@ void Terminal::send(const std::string &bytes)
     answer(bytes.data(), bytes.size(), &master_);
 }
 
+void Terminal::interrupt_losing_queued_output()
+{
+    char buf[65536];
+    while (master_open_ && read(master_, buf, sizeof buf) > 0) {
+    }
+    send("\x03");
+}
+
 void Terminal::signal(int number)
 {
     if (!done_)

@@ -42,6 +42,9 @@ public:
     // timeout or when the program ended first without the predicate holding.
     bool wait_for(const std::function<bool(const Terminal &)> &ready, int timeout_ms = 20000);
     void send(const std::string &bytes);
+    // Sends the interrupt key as a loaded machine's terminal may take it: the
+    // output still queued is lost, as the kernel empties the queue on that key.
+    void interrupt_losing_queued_output();
     void signal(int number);
     // Changes the window size as a user resizing the terminal would.
     void resize(int rows, int columns);

@@ -165,7 +165,7 @@ TEST_P(CtrlC, StopsBehindTheProgressText)
     EXPECT_EQ(converted % (c.width / 8), 0);
     double held = 100.0 * double(converted) / double(length);
     EXPECT_GE(held - std::stod(m[1]), -0.0051) << "the target holds less than the screen says was converted";
-    std::string out = read_file(s.path("out")).substr(0, size_t(header) + head.size());
+    std::string out = read_file(s.path("out"), size_t(header) + head.size());
     std::string expected = reversed(head, c.width);
     if (header != 0)
         expected = wave_header(uint32_t(converted), 44100, uint16_t(c.width)) + expected;
