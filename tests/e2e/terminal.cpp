@@ -383,7 +383,13 @@ std::vector<std::string> Terminal::rows() const
 
 Outcome run_kelvo(const Terminal::Options &options)
 {
-    Terminal t(options);
-    t.finish();
-    return {t.rows(), t.alternate_rows(), t.raw(), t.err(), t.status()};
+    // Every run writes to its console, so a run under Wine that put not one
+    // byte on the terminal met Wine's hiccup rather than kelvo's; it runs again.
+    for (int attempt = 1;; ++attempt) {
+        Terminal t(options);
+        t.finish();
+        if (Emulator_may_lose_console && t.raw().empty() && attempt < 3)
+            continue;
+        return {t.rows(), t.alternate_rows(), t.raw(), t.err(), t.status()};
+    }
 }
