@@ -180,10 +180,28 @@ void Dat_schliessen(Datei &f)
         Fehler_dos(r.ax);
 }
 
+// Once a write has come short, DOSBox's diskette driver drops what is written
+// into a sector reached by a seek; a handle opened afresh writes it.
+static bool Neu_oeffnen(Datei &f)
+{
+    Register zu = {0x3E00, f.handle, 0, 0, 0, 0};   // AH=3Eh: close
+    Int<0x21>(zu);
+    Register r = {0x3D02, 0, 0, Offset(f.name), 0, 0};
+    if (!Int<0x21>(r)) {
+        f.offen = false;
+        Fehler_dos(r.ax);
+        return false;
+    }
+    f.handle = r.ax;
+    return true;
+}
+
 void Dat_ueberschreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n)
 {
     if (f.schreibend)
         Ausschreiben(f);
+    if (!f.gut && !Neu_oeffnen(f))
+        return;
     int32_t zurueck;
     if (!Zeiger(f, 0, stelle, zurueck))
         return;

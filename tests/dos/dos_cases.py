@@ -153,8 +153,8 @@ def disk_full_check(case, results):
 
 def write_out_check(case, results):
     """The way out could not write everything out on the full diskette: the
-    target keeps what fitted, whole samples, swapped; the report says so. On
-    DOSBox's full diskette the header keeps the sizes first written."""
+    target keeps what fitted, whole samples, swapped, behind a header that
+    states them; the report says so."""
     src = case.files["{i}"]
     got = results["target"]
     head = 44 if " 2wav " in case.tail else 0
@@ -162,8 +162,8 @@ def write_out_check(case, results):
         return "target of %s bytes, expected nearly %d" % (None if got is None else len(got), FLOPPY_BYTES)
     body = got[head:]
     body = body[:len(body) // 2 * 2]
-    if head and got[:head] not in (header(len(body), 16, 44100), header(len(src), 16, 44100)):
-        return "the header states neither the samples held nor the source: %r" % got[:head]
+    if head and got[:head] != header(len(body), 16, 44100):
+        return "the header states %r, not the %d bytes held" % (got[:head], len(body))
     if body != swap(src[:len(body)], 2):
         return "target is not the swapped start of the source"
     return None
@@ -317,6 +317,9 @@ CASES = [
     Case("disk_full", "{i} A:{o} 2sd 16 44100", 101, None,
          stdout=report(101) + b"\r\n", files={"{i}": data(2 << 20)}, target=None,
          check=disk_full_check, after=["COPY A:{o} {o} > NUL", "DEL A:{o}"]),
+    Case("disk_full_2wav", "{i} A:{o} 2wav 16 44100", 101, None,
+         stdout=report(101) + b"\r\n", files={"{i}": data(2 << 20)}, target=None,
+         check=write_out_check, after=["COPY A:{o} {o} > NUL", "DEL A:{o}"]),
 
     # The buffer still waits when the run is ended; the diskette has no room
     # for all of it. The failed write-out is reported after the cause, and its
