@@ -29,6 +29,9 @@ void Start()
     // Samples written where the console writes would be mixed with its text.
     Dat_nicht_konsole(Datout);
     Pruefen();
+    // A source that already has a header would come out as noise; the
+    // target is not touched yet.
+    Quelle_pruefen();
     if (Gleich(Aktion, "2wav")) {
         if ((uint64_t)Ziel > Kopf_groesste_quelle)
             Fehler_setzen(Fehler_kopf_zu_gross, Datin);

@@ -7,6 +7,7 @@
 extern Text Datin, Datout, Aktion;
 extern T_bitrate Bitrate;
 extern T_samprate Samprate;
+extern T_byte Kanaele;
 extern T_z Z;
 extern T_bytes Ziel;
 extern T_bytes I;
@@ -24,6 +25,22 @@ void Kopf_fuellen(T_byte *kopf);      // the 44-byte header from Ziel, Bitrate a
 T_bytes Kopf_datengroesse(T_bytes laenge);  // the data size a header states for a target of laenge bytes
 void Tausch16();
 void Tausch24();
+
+// Bytes of one frame: a sample of every channel. The conversion and the
+// header keep whole frames only.
+T_laenge Rahmenbreite();
+
+// The source before anything is created: a known header refuses the run,
+// and a sample of it is judged for the warning at the end.
+void Quelle_pruefen();
+// The bytes read ahead of a source that cannot be read twice, into the
+// conversion's first buffer; returns their count.
+T_laenge Vorab_uebergeben(T_byte *ziel);
+
+// One argument alone; each ends the run.
+void Hilfe();
+void Version();
+void Ansehen();                      // F_in open on Datin
 
 // A few bytes into a file; a failure is left pending for the caller's check.
 void Bytes_schreiben(Datei &f, const T_byte *bytes, T_laenge n);

@@ -1,3 +1,5 @@
+// The command line: five arguments and an optional channel count, or one
+// argument alone, which asks for the help, the version or a look at a file.
 #include "kelvo.h"
 
 // The messages are stored in code page 437: "\x81" is the u with diaeresis.
@@ -5,6 +7,7 @@ static const char Nutzung[] = "quell-, zieldatei, aktion, bit- und samplerate \x
 static const char Falsche_aktion[] = "ung\x81" "ltige aktion";
 static const char Falsche_bitrate[] = "ung\x81" "ltige bitrate";
 static const char Falsche_samplerate[] = "ung\x81" "ltige samplerate";
+static const char Falsche_kanalzahl[] = "ung\x81" "ltige kanalzahl";
 
 // A wrong command line is not a failure: one line on the console, then the
 // platform's own end for it.
@@ -14,9 +17,26 @@ static void Ablehnen(const char *zeile)
     Lauf_abweisen(zeile);
 }
 
+// Each of these ends the run. A name that cannot be opened stays a wrong
+// command line, as one argument always was.
+static void Ein_argument()
+{
+    Text a = Arg(1);
+    if (Gleich(a, "-h") || Gleich(a, "--help") || Gleich(a, "/?") || Gleich(a, "-?"))
+        Hilfe();
+    if (Gleich(a, "--version"))
+        Version();
+    if (!Dat_probieren(F_in, a))
+        Ablehnen(Nutzung);
+    Datin = a;
+    Ansehen();
+}
+
 void Parameter()
 {
-    if (Arg_anzahl() != 5)
+    if (Arg_anzahl() == 1)
+        Ein_argument();
+    if (Arg_anzahl() != 5 && Arg_anzahl() != 6)
         Ablehnen(Nutzung);
     Datin = Arg(1);
     Datout = Arg(2);
@@ -29,4 +49,11 @@ void Parameter()
     Samprate = (T_samprate)Zahl_wandeln(Arg(5));
     if (Z != 0 || Samprate < 11000 || Samprate > 96000)
         Ablehnen(Falsche_samplerate);
+    Kanaele = 1;
+    if (Arg_anzahl() == 6) {
+        T_zahl kanaele = Zahl_wandeln(Arg(6));
+        if (Z != 0 || kanaele < 1 || kanaele > 8)
+            Ablehnen(Falsche_kanalzahl);
+        Kanaele = (T_byte)kanaele;
+    }
 }

@@ -19,13 +19,14 @@ struct Text {
 enum Fehlerart {
     Fehler_selbe_datei,    // the target names the source file itself
     Fehler_kopf_zu_gross,  // the source is too large for the header's 32-bit sizes
-    Fehler_quelle_zu_ende  // the source ended before a whole sample was read
+    Fehler_quelle_zu_ende, // the source ended before a whole frame was read
+    Fehler_kopf_vorhanden  // the source begins with a known header (Kopf_der_quelle)
 };
 
 // Run ------------------------------------------------------------------------
 void Pruefen();                                 // a pending failure: report it and end the run
 void Fehler_setzen(Fehlerart art, Text name);   // leave a failure of the converter's own pending
-void Lauf_beenden();                            // orderly end with status 0; does not return
+void Lauf_beenden(int status);                  // orderly end, files closed; does not return
 // A wrong command line: zeile (code page 437) is on the console; end the run as
 // this platform ends a rejected command line. Does not return.
 void Lauf_abweisen(const char *zeile);
@@ -37,6 +38,7 @@ T_zahl Zahl_wandeln(Text t);       // number conversion; sets Z, 0 on failure
 
 // Files ----------------------------------------------------------------------
 void Dat_oeffnen_lesen(Datei &f, Text name);     // existing file, for reading only
+bool Dat_probieren(Datei &f, Text name);         // the same; false with nothing pending when it cannot
 void Dat_oeffnen_anhaengen(Datei &f, Text name); // existing file, for writing, not emptied
 void Dat_erzeugen(Datei &f, Text name);          // create or empty, for writing
 void Dat_nicht_quelle(const Datei &quelle, Text name); // failure when name is the open source
@@ -55,6 +57,9 @@ void Dat_ueberschreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge 
 T_byte *Dat_schreibfenster(Datei &f, T_laenge &n);
 void Dat_geschrieben(Datei &f, T_laenge n);
 T_laenge Dat_einlesen(Datei &f, T_byte *ziel, T_laenge n);
+// The write buffer, for a look at the source before any target is open; n
+// is its size, at least 24192 bytes.
+T_byte *Dat_puffer(T_laenge &n);
 
 // Samples ---------------------------------------------------------------------
 // Reverses the bytes of n samples in place; each port picks the loop shapes
@@ -70,6 +75,24 @@ T_byte Kon_spalte();
 T_byte Kon_zeile();
 void Kon_gehe(T_byte spalte, T_byte zeile);  // outside the window: no move
 void Kon_stand_gemerkt();     // a progress text was noted: write it now or before the screen is next shown
+
+// Plain text on standard output, for the help and the look, which run
+// without the console. Text_schreiben takes code page 437 and shows it as
+// the output can (Unicode, or ASCII stand-ins); Name_schreiben passes a name
+// as the command line gave it.
+void Text_schreiben(const char *zeichen, T_laenge n);
+void Text_zeilenende();
+void Name_schreiben(Text name);
+
+// Supplied by the converter: the name of the header found in the source,
+// for the report of Fehler_kopf_vorhanden.
+const char *Kopf_der_quelle();
+
+// Supplied by the converter: at the end of a run whose source looks, beyond
+// doubt, like another width or byte order than the command line says, the
+// warning line in pieces through aus, without its line end; false when
+// there is none. Its text is ASCII.
+bool Warnung_ausgeben(void (*aus)(const char *text, T_laenge n));
 
 // Supplied by the converter: writes the progress text noted last, if any. The
 // console calls it before it shows the screen or changes it otherwise.

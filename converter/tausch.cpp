@@ -1,3 +1,5 @@
+// The sample loops: the source read straight into the target's buffer, every
+// sample turned there, the progress noted at its checkpoints.
 #include "kelvo.h"
 
 // I reaches a multiple of 4096 every 2048 samples of 2 bytes, every 4096 of 3.
@@ -5,8 +7,8 @@ static const T_bytes Abstand16 = 4096;
 static const T_bytes Abstand24 = 3 * 4096;
 
 // Source bytes that lie at the target buffer's write position, read but not
-// turned yet: what a read delivered beyond the next checkpoint, or the start
-// of a sample that a read cut in two.
+// turned yet: what a read delivered beyond the next checkpoint, the start of
+// a frame that a read cut in two, or the bytes read ahead to look at.
 static T_laenge Vorrat;
 
 static T_laenge Min(T_laenge a, T_laenge b)
@@ -14,12 +16,26 @@ static T_laenge Min(T_laenge a, T_laenge b)
     return a < b ? a : b;
 }
 
-// Reads until a whole sample waits at the write position; false when the
-// source ends first. A full buffer is written out only when nothing waits in
-// it, since the room behind the written bytes is a multiple of both widths.
-static bool Auffuellen(T_byte *z, T_laenge platz, T_laenge breite)
+// Before a width is known (the look) a buffer counts in bytes.
+T_laenge Rahmenbreite()
 {
-    while (Vorrat < breite) {
+    T_laenge rahmen = (T_laenge)(Bitrate / 8 * Kanaele);
+    return rahmen == 0 ? 1 : rahmen;
+}
+
+// Bytes of whole frames waiting at the write position; a frame is turned only
+// once all of it has been read, so an early end never leaves part of one.
+static T_laenge Ganze_rahmen(T_laenge rahmen)
+{
+    T_laenge im_rahmen = (T_laenge)(I % (T_bytes)rahmen);
+    return (im_rahmen + Vorrat) / rahmen * rahmen - im_rahmen;
+}
+
+// Reads until a whole frame waits; false when the source ends first. The
+// buffer holds whole frames, so the rest of a frame always finds room.
+static bool Auffuellen(T_byte *z, T_laenge platz, T_laenge rahmen)
+{
+    while (Ganze_rahmen(rahmen) == 0) {
         T_laenge n = Dat_einlesen(F_in, z + Vorrat, platz - Vorrat);
         Pruefen();
         if (n == 0)
@@ -31,24 +47,27 @@ static bool Auffuellen(T_byte *z, T_laenge platz, T_laenge breite)
 
 // The loop of both widths: the waiting samples are turned in place up to the
 // next checkpoint and handed to the target. The source's end is found by a
-// read that brings nothing; a sample it leaves incomplete, or an empty
+// read that brings nothing; a frame it leaves incomplete, or an empty
 // source, is a read past the end, and the incomplete bytes are never written.
 static void Tauschen(T_laenge breite, T_bytes abstand, void (*drehen)(T_byte *, T_laenge))
 {
+    T_laenge rahmen = Rahmenbreite();
     I = 0;
     Vorrat = 0;
     for (;;) {
         T_laenge platz;
         T_byte *z = Dat_schreibfenster(F_out, platz);
         Pruefen();
-        if (!Auffuellen(z, platz, breite)) {
+        if (I == 0 && Vorrat == 0)
+            Vorrat = Vorab_uebergeben(z);
+        if (!Auffuellen(z, platz, rahmen)) {
             if (I == 0 || Vorrat != 0)
                 Fehler_setzen(Fehler_quelle_zu_ende, Datin);
             Pruefen();
             break;
         }
         T_laenge bis_stand = (T_laenge)((abstand - I % abstand) / (T_bytes)breite);
-        T_laenge muster = Min(Vorrat / breite, bis_stand);
+        T_laenge muster = Min(Ganze_rahmen(rahmen) / breite, bis_stand);
         drehen(z, muster);
         Dat_geschrieben(F_out, breite * muster);
         Vorrat -= breite * muster;

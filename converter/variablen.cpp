@@ -3,6 +3,7 @@
 Text Datin, Datout, Aktion;
 T_bitrate Bitrate;
 T_samprate Samprate;
+T_byte Kanaele = 1;         // mono unless the command line says otherwise
 T_z Z;
 T_bytes Ziel;
 T_bytes I;

@@ -1,7 +1,6 @@
 #include "kelvo.h"
 
 static const T_laenge Kopf_laenge = 44;
-static const T_byte Kanaele = 1;
 
 static void Wort32(T_byte *ziel, uint32_t wert)
 {
@@ -56,12 +55,12 @@ T_bytes Kopf_datengroesse(T_bytes laenge)
 {
     if (laenge <= (T_bytes)Kopf_laenge)
         return 0;
-    T_bytes breite = (T_bytes)(Bitrate / 8);
+    T_bytes rahmen = (T_bytes)Rahmenbreite();
     T_bytes daten = laenge - (T_bytes)Kopf_laenge;
-    daten -= daten % breite;
-    // A source that grew past what 32 bits hold: the largest whole-sample size
+    daten -= daten % rahmen;
+    // A source that grew past what 32 bits hold: the largest whole-frame size
     // the header can state, never one wrapped round to a small number.
-    uint64_t groesste = breite == 2 ? Groesste_daten / 2 * 2 : Groesste_daten / 3 * 3;
+    uint32_t groesste = (uint32_t)Groesste_daten - (uint32_t)Groesste_daten % (uint32_t)rahmen;
     if ((uint64_t)daten > groesste)
         daten = (T_bytes)groesste;
     return daten;

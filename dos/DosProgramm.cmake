@@ -73,7 +73,7 @@ endif()
 
 set(DOS_CXXFLAGS -m16 -march=i386 -Os -ffreestanding -fno-exceptions -fno-rtti
     -fno-pic -fno-stack-protector -fno-asynchronous-unwind-tables
-    -fno-threadsafe-statics -Wall -Wextra)
+    -fno-threadsafe-statics -Wall -Wextra -DKELVO_VERSION="${PROJECT_VERSION}")
 set(DOS_LINKERSKRIPT ${CMAKE_CURRENT_LIST_DIR}/kelvo.ld)
 
 function(dos_programm ziel ausgabe)

@@ -28,6 +28,7 @@ static const Meldung Meldungen[] = {
     {Nr_selbe_datei, "%s is the source file itself"},
     {Nr_kopf_zu_gross, "%s is too large for a wave header"},
     {Nr_konsole, "%s is the console's output"},
+    {Nr_kopf_vorhanden, "%s already has a header: %k"},
 };
 
 void Programm_setzen(const char *name)
@@ -51,7 +52,8 @@ bool Fehler_offen()
 
 void Fehler_setzen(Fehlerart art, Text name)
 {
-    static const int nummer[] = {Nr_selbe_datei, Nr_kopf_zu_gross, Nr_lesen_ueber_ende};
+    static const int nummer[] = {Nr_selbe_datei, Nr_kopf_zu_gross, Nr_lesen_ueber_ende,
+                                 Nr_kopf_vorhanden};
     Fehler_datei(nummer[art], name.Zeichen);
 }
 
@@ -65,6 +67,7 @@ static void Aus(const char *text)
 
 static void Melden()
 {
+    // %s: the file; %k: the header found in it.
     const char *text = "%s";
     for (const Meldung &m : Meldungen)
         if (m.nummer == Nummer)
@@ -73,10 +76,12 @@ static void Melden()
     Aus(": ");
     const char *stueck = text;
     for (const char *p = text; *p != 0; ++p) {
-        if (p[0] != '%' || p[1] != 's')
+        if (p[0] != '%' || (p[1] != 's' && p[1] != 'k'))
             continue;
         Fehler_ausgeben(stueck, (T_laenge)(p - stueck));
-        if (Nummer == Nr_verzeichnis) {
+        if (p[1] == 'k') {
+            Aus(Kopf_der_quelle());
+        } else if (Nummer == Nr_verzeichnis) {
             Aus(Name);
         } else {
             Aus("file `");
@@ -92,6 +97,15 @@ static void Melden()
     Aus(" (error #");
     Aus(zahl);
     Aus(")\n");
+}
+
+bool Dat_probieren(Datei &f, Text name)
+{
+    Dat_oeffnen_lesen(f, name);
+    if (Nummer == 0)
+        return true;
+    Nummer = 0;
+    return false;
 }
 
 void Pruefen()

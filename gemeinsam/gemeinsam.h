@@ -20,7 +20,8 @@ enum {
     Nr_schreibfehler = 466,
     Nr_selbe_datei = 470,
     Nr_kopf_zu_gross = 471,
-    Nr_konsole = 472
+    Nr_konsole = 472,
+    Nr_kopf_vorhanden = 473
 };
 
 void Fehler_datei(int nummer, const char *name);  // leave a failure pending

@@ -17,18 +17,19 @@ void Dat_einrichten(Datei &f, Text name, T_griff h, bool schreibend)
     f.name = name.Zeichen;
     f.puffer = schreibend ? Schreibpuffer : nullptr;
     f.anfang = f.ende = 0;
-    f.groesse = schreibend ? Puffergroesse : 0;
+    // Whole frames fill it, so the rest of a frame always finds room in it.
+    f.groesse = schreibend ? Puffergroesse - Puffergroesse % Rahmenbreite() : 0;
     f.schreibend = schreibend;
     f.nur_lesen = false;
     f.strom = false;
     f.stelle = f.muster_ab = 0;
 }
 
-// A write cut short inside a sample (a file-size limit, a full disk) leaves
-// the target ending on the last whole sample, as every other failure does.
+// A write cut short inside a frame (a file-size limit, a full disk) leaves
+// the target ending on the last whole frame, as every other failure does.
 static void Ganze_muster(Datei &f)
 {
-    T_bytes breite = (T_bytes)(Bitrate / 8);
+    T_bytes breite = (T_bytes)Rahmenbreite();
     T_bytes rest = (f.stelle - f.muster_ab) % breite;
     if (rest != 0 && Dat_kuerzen(f, f.stelle - rest))
         f.stelle -= rest;
@@ -129,10 +130,16 @@ static void Freigeben(Datei &f)
     Pruefen();
 }
 
-void Lauf_beenden()
+T_byte *Dat_puffer(T_laenge &n)
+{
+    n = Puffergroesse;
+    return Schreibpuffer;
+}
+
+void Lauf_beenden(int status)
 {
     Kon_beenden();
     Freigeben(F_out);
     Freigeben(F_in);
-    Ende(0);
+    Ende(status);
 }

@@ -81,7 +81,19 @@ void Fehler_ausgeben(const char *text, T_laenge n)
     fwrite(text, 1, n, stderr);
 }
 
+static void Warnung_aus(const char *text, T_laenge n)
+{
+    fwrite(text, 1, n, stderr);
+}
+
+// The warning is the last line; the console has ended by now.
 void Ende(int status)
 {
+    if (Warnung_ausgeben(Warnung_aus))
+        fputc('\n', stderr);
+    if (Text_verloren()) {
+        Fehler_datei(Nr_schreibfehler, "standard output");
+        Pruefen();
+    }
     exit(status);
 }

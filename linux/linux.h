@@ -13,4 +13,7 @@ void Unterbrechung_pruefen(); // a blocked read or write returned early: stop or
 // meanwhile; for fd < 0 a pause of at most 0.1 s.
 void Warten(int fd);
 
+// Standard output's plain text could not all be written.
+bool Text_verloren();
+
 #endif

@@ -6,5 +6,5 @@ int main(int argc, char **argv)
     Prozess_vorbereiten();
     Argumente_setzen(argc, argv);
     Hauptteil();
-    Lauf_beenden();
+    Lauf_beenden(0);
 }

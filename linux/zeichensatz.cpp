@@ -1,3 +1,6 @@
+#include <stdlib.h>
+#include <string.h>
+
 #include "zeichensatz.h"
 #include "cp437.h"
 
@@ -30,4 +33,18 @@ int Utf8_zeichen(unsigned char zeichen, char *ziel)
     ziel[0] = (char)(0xC0 | u >> 6);
     ziel[1] = (char)(0x80 | (u & 0x3F));
     return 2;
+}
+
+// The locale's name is read, not loaded: a locale's data may be missing or, under
+// an emulator of another byte order, unreadable, while its name still tells.
+bool Utf8_umgebung()
+{
+    static const char *const namen[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+    for (const char *name : namen) {
+        const char *wert = getenv(name);
+        if (wert == nullptr || *wert == 0)
+            continue;
+        return strcasestr(wert, "UTF-8") != nullptr || strcasestr(wert, "UTF8") != nullptr;
+    }
+    return false;
 }

@@ -7,4 +7,7 @@ char Grundbuchstabe(unsigned char zeichen);
 // in ISO 8859-1; returns the length, 1 or 2.
 int Utf8_zeichen(unsigned char zeichen, char *ziel);
 
+// The locale's name says UTF-8.
+bool Utf8_umgebung();
+
 #endif

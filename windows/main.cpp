@@ -5,5 +5,5 @@ int main()
 {
     Argumente_setzen();
     Hauptteil();
-    Lauf_beenden();
+    Lauf_beenden(0);
 }

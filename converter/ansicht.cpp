@@ -1,0 +1,190 @@
+// The look at one file (kelvo SOURCE): its size, a header it has, or what
+// its samples most likely are, a picture of its level under that reading
+// and under the other byte order, and as the last line what to do with it.
+// Plain text, no console: it is read in a scroll-back or a pipe.
+#include "quelle.h"
+
+// The status tells a script what was found.
+static const int Status_gross = 0;
+static const int Status_klein = 3;
+static const int Status_kopf = 4;
+static const int Status_offen = 5;
+
+static void Aus(const char *text)
+{
+    T_laenge n = 0;
+    while (text[n] != 0)
+        ++n;
+    Text_schreiben(text, n);
+}
+
+static void Zeile(const char *text)
+{
+    Aus(text);
+    Text_zeilenende();
+}
+
+static void Zahl(T_gross zahl)
+{
+    char text[24];
+    Text_schreiben(text, Dezimal(zahl, text));
+}
+
+// A name with a blank or a shell's special character goes in double quotes,
+// so that the line can be copied as it stands.
+static void Name(Text name)
+{
+    bool quoten = name.Laenge == 0;
+    for (T_laenge k = 0; k < name.Laenge; ++k) {
+        char z = name.Zeichen[k];
+        bool einfach = (z >= 'a' && z <= 'z') || (z >= 'A' && z <= 'Z') || (z >= '0' && z <= '9') ||
+                       z == '.' || z == '_' || z == '-' || z == '/' || z == '\\' || z == ':' ||
+                       z == '+' || z == ',' || z == '@' || z == '%' || z == '=' || (unsigned char)z >= 0x80;
+        quoten = quoten || !einfach;
+    }
+    if (quoten)
+        Aus("\"");
+    Name_schreiben(name);
+    if (quoten)
+        Aus("\"");
+}
+
+static void Kopf_zeigen(Kopfart art, const T_byte *b, T_laenge n)
+{
+    Kopfangaben k = Kopf_lesen(art, b, n, Ziel);
+    Aus("die datei hat schon einen kopf: ");
+    Aus(Kopfname(art));
+    if (k.genauer != nullptr) {
+        Aus(" ");
+        Aus(k.genauer);
+    }
+    if (k.beschaedigt) {
+        Zeile(", besch\x84" "digt");
+    } else if (k.vollstaendig) {
+        Aus(", ");
+        Zahl(k.kanaele);
+        Aus(k.kanaele == 1 ? " kanal, " : " kan\x84le, ");
+        if (k.bits != 0) {
+            Zahl(k.bits);
+            Aus(" bit, ");
+        }
+        Zahl(k.rate);
+        Zeile(" hz");
+    } else {
+        Text_zeilenende();
+    }
+    Zeile("ein spieler liest sie so; kelvo braucht rohe samples ohne kopf");
+}
+
+static void Bild_zeile(Lesart l)
+{
+    // Code page 437's shades, from nothing to a full block.
+    static const char stufen[] = {' ', '\xB0', '\xB1', '\xB2', '\xDB'};
+    T_laenge anfang = 0;
+    char zeile[24 + Bloecke + 1];
+    const char *name = Lesart_name(l);
+    for (; name[anfang] != 0; ++anfang)
+        zeile[anfang] = name[anfang];
+    while (anfang < 22)
+        zeile[anfang++] = ' ';
+    zeile[anfang++] = '|';
+    for (T_laenge k = 0; k < Pegelbloecke; ++k)
+        zeile[anfang++] = stufen[Pegel[l][k]];
+    zeile[anfang++] = '|';
+    Text_schreiben(zeile, anfang);
+    Text_zeilenende();
+}
+
+static void Bild(Lesart l)
+{
+    Zeile("pegel vom anfang bis zum ende der datei, so gelesen und andersherum:");
+    Bild_zeile(l);
+    Bild_zeile(Andere_reihenfolge(l));
+}
+
+static void Befehl_gross(const Befund &b)
+{
+    Aus("kelvo ");
+    Name(Datin);
+    Aus(" TARGET 2wav ");
+    Zahl(Lesart_bits(b.lesart));
+    Aus(" RATE ");
+    Zahl(b.kanaele);
+    Text_zeilenende();
+}
+
+static void Befehl_klein(const Befund &b)
+{
+    Zeile("die samples sind schon in der bytefolge eines pc; es fehlt nur ein kopf, etwa mit sox:");
+    Aus("sox -t raw -r RATE -e signed -b ");
+    Zahl(Lesart_bits(b.lesart));
+    Aus(" -c ");
+    Zahl(b.kanaele);
+    Aus(" -L ");
+    Name(Datin);
+    Zeile(" TARGET.wav");
+}
+
+static void Offen_zeigen(const Befund &b)
+{
+    switch (b.grund) {
+    case Zu_wenig:
+        Zeile("zu wenig daten, um zu sagen, wie sie zu lesen sind");
+        break;
+    case Stille:
+        Zeile("die daten entscheiden nichts: sie sind still");
+        break;
+    case Rauschen:
+        Zeile("die daten entscheiden nichts: sie klingen in jeder lesart wie rauschen");
+        break;
+    default:
+        Zeile("die daten entscheiden nichts: mehr als eine lesart passt");
+        break;
+    }
+    if (b.grund != Zu_wenig)
+        Bild(b.lesart);
+    Zeile("kelvo kann nicht sagen, wie diese datei zu lesen ist");
+}
+
+static int Samples_zeigen(const Befund &b)
+{
+    if (b.grund != Entschieden) {
+        Offen_zeigen(b);
+        return Status_offen;
+    }
+    Aus("die samples sind am ehesten ");
+    Lesart_beschreiben(b, Text_schreiben);
+    Zeile(b.sicherheit == Sicher ? " (sicher)" : " (wahrscheinlich)");
+    Zeile(Lesart_klein(b.lesart) ? "little-endian: das niedere byte jedes samples zuerst, wie ein pc es erwartet"
+                                 : "big-endian: das h\x94here byte jedes samples zuerst; ein pc erwartet es andersherum");
+    Bild(b.lesart);
+    if (Lesart_klein(b.lesart)) {
+        Befehl_klein(b);
+        return Status_klein;
+    }
+    Befehl_gross(b);
+    return Status_gross;
+}
+
+void Ansehen()
+{
+    Ziel = Dat_groesse(F_in);
+    Pruefen();
+    Name(Datin);
+    Aus(": ");
+    Zahl(Ziel);
+    Zeile(" byte");
+    T_laenge groesse;
+    T_byte *puffer = Dat_puffer(groesse);
+    T_laenge n = Anfang_lesen(puffer);
+    Kopfart art = Kopf_erkennen(puffer, n);
+    int status = Status_kopf;
+    if (art != Kein_kopf) {
+        Kopf_zeigen(art, puffer, n);
+    } else {
+        if (Ziel > (T_bytes)(Bloecke * Blocklaenge))
+            n = Verteilt_lesen(puffer);
+        status = Samples_zeigen(Befund_bilden(puffer, n));
+    }
+    Lauf_beenden(status);
+}

@@ -1,0 +1,210 @@
+// Sound is smooth from one sample to the next; noise is not. Read under the
+// right width and byte order, a recording's neighbouring samples differ by
+// far less than its level; under a wrong one the low bytes land in the high
+// places and it reads as white noise, whose neighbours differ by about twice
+// its variance. Interleaved channels are smooth two samples apart.
+#include "befund.h"
+
+T_byte Pegel[Lesarten][Bloecke];
+T_laenge Pegelbloecke;
+
+struct Summen {
+    int64_t summe;                // of the samples
+    uint64_t quadrate;            // of the samples squared
+    uint64_t innen, aussen;       // neighbours' differences squared: within a frame of two, across
+    uint64_t abstand2;            // differences two samples apart, squared
+    uint32_t n, n_innen, n_aussen, n_abstand2;
+};
+
+static Summen Messung[Lesarten];
+
+T_byte Lesart_bits(Lesart l)
+{
+    return l == Lesart_16_gross || l == Lesart_16_klein ? 16 : 24;
+}
+
+bool Lesart_klein(Lesart l)
+{
+    return l == Lesart_16_klein || l == Lesart_24_klein;
+}
+
+Lesart Andere_reihenfolge(Lesart l)
+{
+    static const Lesart andere[] = {Lesart_16_klein, Lesart_16_gross, Lesart_24_klein, Lesart_24_gross};
+    return andere[l];
+}
+
+// Levels: -54, -36, -21 and -9 dB below a 16-bit full scale, as mean squares.
+static T_byte Pegel_aus(uint64_t quadrate, uint32_t n)
+{
+    static const uint32_t schwellen[] = {4225, 270400, 8526400, 135163876};
+    T_byte pegel = 0;
+    for (uint32_t schwelle : schwellen)
+        if (quadrate >= (uint64_t)schwelle * n)
+            ++pegel;
+    return pegel;
+}
+
+// One block under one reading; only the high 16 bits of a 24-bit sample
+// count, which is all a level or a smoothness needs.
+static T_byte Block_messen(const T_byte *b, T_laenge n, Lesart l, Summen &s)
+{
+    static const T_byte hoch[] = {0, 1, 0, 2};
+    static const T_byte tief[] = {1, 0, 1, 1};
+    T_laenge breite = Lesart_bits(l) / 8;
+    T_laenge h = hoch[l], t = tief[l];
+    int32_t vorher = 0, davor = 0;
+    uint64_t block = 0;
+    uint32_t k = 0;
+    for (T_laenge i = 0; i + breite <= n; i += breite, ++k) {
+        int32_t x = (int16_t)(uint16_t)(b[i + h] << 8 | b[i + t]);
+        uint32_t q = (uint32_t)(x * x);
+        s.summe += x;
+        block += q;
+        if (k >= 1) {
+            uint32_t d = (uint32_t)(x - vorher);
+            uint32_t dd = d * d;
+            if (k & 1) {
+                s.innen += dd;
+                ++s.n_innen;
+            } else {
+                s.aussen += dd;
+                ++s.n_aussen;
+            }
+        }
+        if (k >= 2) {
+            uint32_t d = (uint32_t)(x - davor);
+            s.abstand2 += d * d;
+            ++s.n_abstand2;
+        }
+        davor = vorher;
+        vorher = x;
+    }
+    s.quadrate += block;
+    s.n += k;
+    return k == 0 ? 0 : Pegel_aus(block, k);
+}
+
+static long double Zahl(uint64_t u)
+{
+    return (long double)(int64_t)u;
+}
+
+// The smoothness of one reading: differences squared against the variance,
+// for neighbours (mono) and for samples two apart (two channels).
+struct Glaette {
+    long double varianz, nachbarn, zwei, innen, aussen;
+};
+
+static Glaette Glaette_aus(const Summen &s)
+{
+    Glaette g = {0, 0, 0, 0, 0};
+    if (s.n == 0 || s.n_innen == 0 || s.n_aussen == 0 || s.n_abstand2 == 0)
+        return g;
+    long double mittel = (long double)s.summe / s.n;
+    g.varianz = Zahl(s.quadrate) / s.n - mittel * mittel;
+    if (g.varianz <= 0)
+        return g;
+    g.innen = Zahl(s.innen) / s.n_innen / g.varianz;
+    g.aussen = Zahl(s.aussen) / s.n_aussen / g.varianz;
+    g.nachbarn = (g.innen + g.aussen) / 2;
+    g.zwei = Zahl(s.abstand2) / s.n_abstand2 / g.varianz;
+    return g;
+}
+
+static long double Kleiner(long double a, long double b)
+{
+    return a < b ? a : b;
+}
+
+static long double Beste(const Glaette &g)
+{
+    return Kleiner(g.nachbarn, g.zwei);
+}
+
+// Below this many bytes a verdict would rest on too few samples.
+static const T_laenge Mindestens = 1200;
+// A variance below a 16-bit sample of 10 is silence, dither at most.
+static const long double Stille_varianz = 100;
+// Sound reads clearly smoother than this; white noise reads about 2.
+static const long double Klang = 0.5L;
+
+// The other readings must read as noise, and far rougher than the best one.
+static Sicherheit Abstand_zu_anderen(const Glaette *g, Lesart beste)
+{
+    long double b = Beste(g[beste]);
+    Sicherheit s = Sicher;
+    for (int l = 0; l < Lesarten; ++l) {
+        if (l == beste)
+            continue;
+        long double a = Beste(g[l]);
+        if (a < 1.0L || a < 3 * b)
+            return Unsicher;
+        if (a < 1.3L || a < 6 * b)
+            s = Wahrscheinlich;
+    }
+    if (b >= 0.3L)
+        s = Wahrscheinlich;
+    return s;
+}
+
+// Two channels: each is smooth two samples apart while neighbours belong to
+// different channels (zwei far below nachbarn), or the channels are nearly
+// alike, so differences within a frame are far below those across frames.
+// One channel: neighbours are smoother than samples two apart, and within and
+// across make no difference. A tone near half the rate reads like two
+// channels in anti-phase; such a reading decides nothing.
+static Sicherheit Kanaele_bestimmen(const Glaette &g, T_byte &kanaele)
+{
+    long double c = g.zwei / g.nachbarn;
+    long double p = Kleiner(g.innen, g.aussen) / (g.innen > g.aussen ? g.innen : g.aussen);
+    if ((c < 0.5L && g.nachbarn < 2.5L) || p < 0.3L) {
+        kanaele = 2;
+        return c < 0.25L || p < 0.15L ? Sicher : Wahrscheinlich;
+    }
+    kanaele = 1;
+    if (c >= 0.5L && p >= 0.6L)
+        return c >= 1.2L && p >= 0.8L ? Sicher : Wahrscheinlich;
+    return Unsicher;
+}
+
+Befund Befund_bilden(const T_byte *daten, T_laenge n)
+{
+    Befund befund = {Zu_wenig, Unsicher, Lesart_16_gross, 1};
+    Pegelbloecke = 0;
+    for (int l = 0; l < Lesarten; ++l) {
+        Messung[l] = Summen{0, 0, 0, 0, 0, 0, 0, 0, 0};
+        for (T_laenge k = 0, anfang = 0; anfang < n && k < Bloecke; ++k, anfang += Blocklaenge) {
+            T_laenge laenge = n - anfang < Blocklaenge ? n - anfang : Blocklaenge;
+            Pegel[l][k] = Block_messen(daten + anfang, laenge, (Lesart)l, Messung[l]);
+            Pegelbloecke = k + 1;
+        }
+    }
+    if (n < Mindestens)
+        return befund;
+    Glaette g[Lesarten];
+    Lesart beste = Lesart_16_gross;
+    long double leiseste = -1;
+    for (int l = 0; l < Lesarten; ++l) {
+        g[l] = Glaette_aus(Messung[l]);
+        if (leiseste < 0 || g[l].varianz < leiseste)
+            leiseste = g[l].varianz;
+        if (Beste(g[l]) < Beste(g[beste]))
+            beste = (Lesart)l;
+    }
+    befund.lesart = beste;
+    befund.grund = Stille;
+    if (leiseste < Stille_varianz)
+        return befund;
+    befund.grund = Rauschen;
+    if (Beste(g[beste]) >= Klang)
+        return befund;
+    befund.grund = Mehrdeutig;
+    Sicherheit art = Abstand_zu_anderen(g, beste);
+    Sicherheit kanaele = Kanaele_bestimmen(g[beste], befund.kanaele);
+    if (art == Unsicher || kanaele == Unsicher)
+        return befund;
+    befund.grund = Entschieden;
+    befund.sicherheit = art < kanaele ? art : kanaele;
+    return befund;
+}

@@ -1,0 +1,45 @@
+// The help text and the version, for a user's first try: plain text, no
+// console, status 0.
+#include "kelvo.h"
+
+// Code page 437: "\x81" is u with diaeresis, "\x84" a with diaeresis.
+static const char *const Hilfetext[] = {
+    "kelvo: dreht die bytes jedes samples einer rohen big-endian-aufnahme um",
+    "",
+    "  kelvo SOURCE TARGET ACTION WIDTH RATE [CHANNELS]",
+    "  kelvo SOURCE          zeigt, was eine unbekannte datei enth\x84lt",
+    "",
+    "  SOURCE    rohe samples ohne kopf; wird nur gelesen",
+    "  TARGET    wird ersetzt; nicht die quelle selbst",
+    "  ACTION    2wav (wave-kopf, dann samples) oder 2sd (nur samples)",
+    "  WIDTH     16 oder 24 (bit je sample)",
+    "  RATE      11000 bis 96000 (hz)",
+    "  CHANNELS  1 bis 8; ohne angabe 1 (mono)",
+    "",
+    "  beispiel: kelvo take1.raw take1.wav 2wav 24 48000 2",
+    "",
+    "status 0: fertig. die \x81" "brigen status und meldungen stehen in der",
+    "anleitung: man kelvo, README.txt (windows), KELVO.TXT (dos).",
+    nullptr};
+
+static void Zeile(const char *text)
+{
+    T_laenge n = 0;
+    while (text[n] != 0)
+        ++n;
+    Text_schreiben(text, n);
+    Text_zeilenende();
+}
+
+void Hilfe()
+{
+    for (const char *const *z = Hilfetext; *z != nullptr; ++z)
+        Zeile(*z);
+    Lauf_beenden(0);
+}
+
+void Version()
+{
+    Zeile("kelvo " KELVO_VERSION);
+    Lauf_beenden(0);
+}

@@ -1,0 +1,22 @@
+// Reading the source ahead of the conversion and of the look.
+#ifndef KELVO_QUELLE_H
+#define KELVO_QUELLE_H
+
+#include "befund.h"
+#include "kopfarten.h"
+
+// Into puffer, which holds Bloecke * Blocklaenge bytes: the source's start,
+// or blocks spread over a source of known size larger than that. Both
+// return the bytes read.
+T_laenge Anfang_lesen(T_byte *puffer);
+T_laenge Verteilt_lesen(T_byte *puffer);
+T_laenge Probe_lesen(T_byte *puffer);
+
+// The words for a reading: "16 bit big-endian", then ", mono" or ", stereo".
+const char *Lesart_name(Lesart l);
+void Lesart_beschreiben(const Befund &b, void (*aus)(const char *text, T_laenge n));
+
+// The warning line for a verdict that contradicts the command line.
+void Warnung_schreiben(const Befund &b, void (*aus)(const char *text, T_laenge n));
+
+#endif
