@@ -115,7 +115,7 @@ static void Befehl_gross(const Befund &b)
 
 static void Befehl_klein(const Befund &b)
 {
-    Zeile("die samples sind schon in der bytefolge eines pc; es fehlt nur ein kopf, etwa mit sox:");
+    Zeile("schon in der bytefolge eines pc; es fehlt nur ein kopf, etwa mit sox:");
     Aus("sox -t raw -r RATE -e signed -b ");
     Zahl(Lesart_bits(b.lesart));
     Aus(" -c ");
@@ -155,8 +155,8 @@ static int Samples_zeigen(const Befund &b)
     Aus("die samples sind am ehesten ");
     Lesart_beschreiben(b, Text_schreiben);
     Zeile(b.sicherheit == Sicher ? " (sicher)" : " (wahrscheinlich)");
-    Zeile(Lesart_klein(b.lesart) ? "little-endian: das niedere byte jedes samples zuerst, wie ein pc es erwartet"
-                                 : "big-endian: das h\x94here byte jedes samples zuerst; ein pc erwartet es andersherum");
+    Zeile(Lesart_klein(b.lesart) ? "little-endian: das niedere byte zuerst, wie ein pc es erwartet"
+                                 : "big-endian: das h\x94here byte zuerst; ein pc erwartet das niedere zuerst");
     Bild(b.lesart);
     if (Lesart_klein(b.lesart)) {
         Befehl_klein(b);
