@@ -502,27 +502,41 @@ TEST(Looks, FileDroppedByItsFullPath)
     const std::string path = windows_path(s.path("take one.raw"));
     Outcome r = run_kelvo({{path}, "vt100", s.dir()});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.screen[0], path + ": 131072 byte");
+    EXPECT_EQ(r.screen[0], "\"" + path + "\": 131072 byte");
     EXPECT_EQ(last_line(r.screen), "kelvo \"" + path + "\" TARGET 2wav 16 RATE 2");
 }
 
 // Standard output into a file gets the same text in UTF-8 with CR LF line
-// ends, and nothing reaches the console.
+// ends, and nothing reaches the console. Blank rows are left out of the
+// comparison: the console adds one after a line of exactly its width.
+std::vector<std::string> text_rows(const std::vector<std::string> &rows)
+{
+    std::vector<std::string> text;
+    for (const std::string &r : rows)
+        if (!r.empty())
+            text.push_back(r);
+    return text;
+}
+
 TEST(Looks, RedirectedOutputGetsUtf8)
 {
     for (std::vector<std::string> args : {std::vector<std::string>{"take.raw"}, {"/?"}}) {
         Scratch s;
         write_file(s.path("take.raw"), Take);
         Outcome shown = run_kelvo({args, "vt100", s.dir()});
-        std::string expected;
-        for (const std::string &row : shown.screen)
-            expected += row + "\r\n";
-        while (expected.size() >= 4 && expected.compare(expected.size() - 4, 4, "\r\n\r\n") == 0)
-            expected.resize(expected.size() - 2);
         Outcome r = through_helper(s, {"redirect", "stdout.txt"}, args);
         EXPECT_EQ(r.status, shown.status) << args[0];
         EXPECT_EQ(r.screen, screen_of({})) << args[0];
-        EXPECT_EQ(read_file(s.path("stdout.txt")), expected) << args[0];
+        const std::string text = read_file(s.path("stdout.txt"));
+        ASSERT_GE(text.size(), 2u);
+        EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << args[0];
+        std::vector<std::string> lines;
+        size_t from = 0;
+        for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+            EXPECT_TRUE(end > from && text[end - 1] == '\r') << "a line without CR: " << args[0];
+            lines.push_back(text.substr(from, end - from - (end > from && text[end - 1] == '\r')));
+        }
+        EXPECT_EQ(text_rows(lines), text_rows(shown.screen)) << args[0];
     }
 }
 
