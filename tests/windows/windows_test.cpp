@@ -494,16 +494,19 @@ INSTANTIATE_TEST_SUITE_P(Table, Looks, ::testing::ValuesIn(Look_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A file dropped onto kelvo.exe arrives as its full path, one argument even
-// with blanks in it: the look, with the path quoted in the command to copy.
+// with blanks in it: the look, with the path quoted in the command to copy,
+// and the name shown as Windows handed it over in any script.
 TEST(Looks, FileDroppedByItsFullPath)
 {
-    Scratch s;
-    write_file(s.path("take one.raw"), Take);
-    const std::string path = windows_path(s.path("take one.raw"));
-    Outcome r = run_kelvo({{path}, "vt100", s.dir()});
-    EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.screen[0], "\"" + path + "\": 131072 byte");
-    EXPECT_EQ(last_line(r.screen), "kelvo \"" + path + "\" TARGET 2wav 16 RATE 2");
+    for (const char *name : {"take one.raw", "Grüße Запись.raw"}) {
+        Scratch s;
+        write_file(s.path(name), Take);
+        const std::string path = windows_path(s.path(name));
+        Outcome r = run_kelvo({{path}, "vt100", s.dir()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.screen[0], "\"" + path + "\": 131072 byte");
+        EXPECT_EQ(last_line(r.screen), "kelvo \"" + path + "\" TARGET 2wav 16 RATE 2");
+    }
 }
 
 // Standard output into a file gets the same text in UTF-8 with CR LF line
