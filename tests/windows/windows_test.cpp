@@ -652,16 +652,22 @@ TEST_P(OwnConsole, WaitsForAKey)
     const Ending &e = GetParam();
     Scratch s;
     write_file(s.path("take.raw"), Take);
-    Terminal t({e.args, "vt100", s.dir(), "", 25, 80, {"KELVO_ALONE=1"}});
-    ASSERT_TRUE(t.wait_for([](const Terminal &t) { return shows(t.rows(), Waiting); }))
-        << ::testing::PrintToString(t.rows());
-    EXPECT_FALSE(t.wait_for([](const Terminal &t) { return t.exited(); }, 1500)) << "ended without a key";
-    t.send("x");
-    t.finish();
-    EXPECT_EQ(t.status(), e.status) << t.err();
-    std::vector<std::string> rows = t.rows();
-    EXPECT_EQ(last_line(rows), Waiting);
-    EXPECT_TRUE(shows(rows, e.line)) << ::testing::PrintToString(rows);
+    for (int attempt = 1;; ++attempt) {
+        Terminal t({e.args, "vt100", s.dir(), "", 25, 80, {"KELVO_ALONE=1"}});
+        bool asked = t.wait_for([](const Terminal &t) { return shows(t.rows(), Waiting); });
+        // Wine now and then starts a program whose console never reaches the terminal.
+        if (!asked && t.raw().empty() && attempt < 3)
+            continue;
+        ASSERT_TRUE(asked) << ::testing::PrintToString(t.rows());
+        EXPECT_FALSE(t.wait_for([](const Terminal &t) { return t.exited(); }, 1500)) << "ended without a key";
+        t.send("x");
+        t.finish();
+        EXPECT_EQ(t.status(), e.status) << t.err();
+        std::vector<std::string> rows = t.rows();
+        EXPECT_EQ(last_line(rows), Waiting);
+        EXPECT_TRUE(shows(rows, e.line)) << ::testing::PrintToString(rows);
+        return;
+    }
 }
 
 const Ending Endings[] = {
@@ -674,6 +680,26 @@ const Ending Endings[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, OwnConsole, ::testing::ValuesIn(Endings),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A stop asks for a key as well: the Ctrl-C that stopped the run is not the answer.
+TEST(OwnConsole, StoppedRunWaitsForAnotherKey)
+{
+    Scratch s;
+    write_file(s.path("in.raw"), pattern(1048572, 4));
+    ASSERT_EQ(truncate(s.path("in.raw").c_str(), 6LL << 30), 0);
+    Terminal t({{"in.raw", "out.raw", "2sd", "16", "44100"}, "vt100", s.dir(), "", 25, 80, {"KELVO_ALONE=1"}});
+    ASSERT_TRUE(t.wait_for([&](const Terminal &) { return size_of(s.path("out.raw")) > (1LL << 24); }))
+        << ::testing::PrintToString(t.rows());
+    t.send("\x03");
+    ASSERT_TRUE(t.wait_for([](const Terminal &t) { return shows(t.rows(), Waiting); }))
+        << ::testing::PrintToString(t.rows());
+    EXPECT_FALSE(t.wait_for([](const Terminal &t) { return t.exited(); }, 1500)) << "ended without a key";
+    t.send("x");
+    t.finish();
+    EXPECT_EQ(t.status(), 255);
+    EXPECT_TRUE(shows(t.rows(), "%^C")) << ::testing::PrintToString(t.rows());
+    EXPECT_EQ(last_line(t.rows()), Waiting);
+}
 
 // Shells share their console with what they start, and input from a file
 // means a script: neither ever waits.
