@@ -11,5 +11,9 @@ const wchar_t *Breiter_name(const char *name);
 // Console side.
 void Stopp_pruefen();         // a Ctrl-C, Ctrl-Break or close seen: end the run now
 void Vor_dem_warten();        // a read may wait: bring the progress on the screen first
+bool Schliessen_verlangt();   // the console window is closing, or the user logs off
+
+bool Text_verloren();         // standard output's plain text could not all be written
+void Auf_taste_warten();      // in a console window of its own: until a key is pressed
 
 #endif

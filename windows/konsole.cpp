@@ -181,6 +181,11 @@ void Vor_dem_warten()
     Stopp_pruefen();
 }
 
+bool Schliessen_verlangt()
+{
+    return Stoppart == 2;
+}
+
 void Kon_beenden()
 {
     if (!Gestartet)

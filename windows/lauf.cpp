@@ -107,7 +107,17 @@ void Lauf_abweisen(const char *zeile)
     Ende(Status_falscher_aufruf);
 }
 
+// The warning is the last line, on standard error as the report; the
+// console has ended by now. A help or look that never reached its reader
+// is a failure. A console window of its own then waits for a key.
 void Ende(int status)
 {
+    if (Warnung_ausgeben(Fehler_ausgeben))
+        Fehler_ausgeben("\n", 1);
+    if (Text_verloren()) {
+        Fehler_datei(Nr_schreibfehler, "standard output");
+        Pruefen();
+    }
+    Auf_taste_warten();
     ExitProcess((UINT)status);
 }

@@ -1,8 +1,12 @@
 // What the Windows tests need of Windows itself, run under Wine beside kelvo.exe:
+//   helfer shell -- PROGRAM ARGS...          PROGRAM in this console, as cmd starts
+//                                            it: the console shared, Ctrl-C left to
+//                                            PROGRAM, PROGRAM named by its full path
 //   helfer prompt TEXT -- PROGRAM ARGS...    TEXT on the console first, as a shell's prompt
 //   helfer codepage N -- PROGRAM ARGS...     the console's output code page set to N first
 //   helfer redirect FILE -- PROGRAM ARGS...  standard output into FILE
 //   helfer detached FILE -- PROGRAM ARGS...  no console at all, standard error into FILE
+//   helfer closed x -- PROGRAM ARGS...       standard output a pipe that nobody reads
 //   helfer hold write|exclusive FILE -- PROGRAM ARGS...
 //                                            FILE held open while PROGRAM runs: for
 //                                            writing by a recorder that lets others
@@ -62,6 +66,12 @@ static int Run(wchar_t **argv, int from, int argc, DWORD flags, HANDLE out, HAND
     return (int)status;
 }
 
+// A shell lives on through a Ctrl-C that stops the program it started.
+static BOOL WINAPI Ignore(DWORD)
+{
+    return TRUE;
+}
+
 static HANDLE Create(const wchar_t *name)
 {
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
@@ -90,11 +100,18 @@ int main()
             dash = k;
             break;
         }
-    if (dash < 3 || dash + 1 >= argc) {
+    if (dash < 2 || dash + 1 >= argc) {
         fwprintf(stderr, L"helfer: usage\n");
         return 125;
     }
     const wchar_t *mode = argv[1];
+    if (wcscmp(mode, L"shell") == 0 && dash == 2) {
+        SetConsoleCtrlHandler(Ignore, TRUE);
+        static wchar_t full[32768];
+        if (GetFullPathNameW(argv[dash + 1], 32768, full, nullptr) > 0)
+            argv[dash + 1] = full;
+        return Run(argv, dash + 1, argc, 0, nullptr, nullptr);
+    }
     if (wcscmp(mode, L"prompt") == 0) {
         DWORD written;
         HANDLE con = GetStdHandle(STD_OUTPUT_HANDLE);
@@ -113,6 +130,14 @@ int main()
         HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                  &sa, OPEN_EXISTING, 0, nullptr);
         return Run(argv, dash + 1, argc, DETACHED_PROCESS, nul, Create(argv[2]));
+    }
+    if (wcscmp(mode, L"closed") == 0) {
+        SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+        HANDLE reader, writer;
+        if (!CreatePipe(&reader, &writer, &sa, 0))
+            return 125;
+        CloseHandle(reader);
+        return Run(argv, dash + 1, argc, 0, writer, nullptr);
     }
     if (wcscmp(mode, L"hold") == 0 && dash == 4) {
         DWORD share = wcscmp(argv[2], L"write") == 0 ? FILE_SHARE_READ : 0;

@@ -1,9 +1,12 @@
 // kelvo.exe under Wine on a pseudo-terminal: the console as Windows has it,
 // stops, names in any script, long paths, other names for the source, files
-// that other programs hold open, and devices as targets.
+// that other programs hold open, devices as targets, the help and the look
+// as plain text, channel counts, sources with a header, the warning, and
+// the wait for a key in a console window of its own.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <regex>
 
 #include "expected.h"
@@ -84,6 +87,8 @@ const Message Messages[] = {
     {"Action", {"a", "b", "2mp3", "16", "44100"}, "ungültige aktion"},
     {"Width", {"a", "b", "2sd", "17", "44100"}, "ungültige bitrate"},
     {"Rate", {"a", "b", "2sd", "16", "9"}, "ungültige samplerate"},
+    {"Channels", {"a", "b", "2sd", "16", "44100", "9"}, "ungültige kanalzahl"},
+    {"NoChannels", {"a", "b", "2wav", "24", "44100", "0"}, "ungültige kanalzahl"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Umlaut, ::testing::ValuesIn(Messages),
@@ -342,6 +347,384 @@ TEST(Devices, ConsoleAsTargetRefused)
         EXPECT_EQ(r.status, 472 % 256) << target;
         EXPECT_EQ(r.screen, screen_of({Start16})) << target;
     }
+}
+
+// A take as a recorder makes it: a few sines under an envelope that swells
+// and fades, a little noise, 16-bit stereo, big-endian as the source
+// machine writes it.
+std::string stereo_take(size_t frames)
+{
+    const double pi = 3.14159265358979;
+    std::string bytes;
+    uint32_t noise = 2463534242u;
+    for (size_t i = 0; i < frames; ++i) {
+        double t = double(i) / 44100;
+        double envelope = std::sin(pi * double(i) / double(frames)) * (0.7 + 0.3 * std::sin(2 * pi * 1.3 * t));
+        for (int channel = 0; channel < 2; ++channel) {
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            double v = envelope * (0.35 * std::sin(2 * pi * (220 + 55 * channel) * t) +
+                                   0.2 * std::sin(2 * pi * (330 + 40 * channel) * t) +
+                                   0.1 * std::sin(2 * pi * 880 * t)) +
+                       0.01 * (double(noise % 2001) / 1000 - 1);
+            uint16_t sample = uint16_t(int16_t(std::lround(v * 30000)));
+            bytes += char(sample >> 8);
+            bytes += char(sample & 0xFF);
+        }
+    }
+    return bytes;
+}
+
+const std::string Take = stereo_take(32768);  // 128 KiB
+
+std::string wave_header_of(uint32_t data_size, uint32_t rate, uint16_t bits, uint16_t channels)
+{
+    uint16_t frame = uint16_t(bits / 8 * channels);
+    return "RIFF" + le32(data_size + 36) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(channels) +
+           le32(rate) + le32(rate * frame) + le16(frame) + le16(bits) + "data" + le32(data_size);
+}
+
+bool shows(const std::vector<std::string> &rows, const std::string &text)
+{
+    for (const std::string &r : rows)
+        if (r.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string last_line(const std::vector<std::string> &rows)
+{
+    for (size_t k = rows.size(); k-- > 0;)
+        if (!rows[k].empty())
+            return rows[k];
+    return "";
+}
+
+const std::string Waiting = "weiter mit einer taste ...";
+
+// The help and the version: plain text on the console the command was typed
+// in, status 0, and from a shell no wait for a key.
+struct Asked {
+    const char *name;
+    std::string arg;
+};
+
+void PrintTo(const Asked &a, std::ostream *os) { *os << a.name; }
+
+class Help : public ::testing::TestWithParam<Asked> {};
+
+TEST_P(Help, ShownOnTheConsoleWithStatus0)
+{
+    Scratch s;
+    Outcome r = run_kelvo({{GetParam().arg}, "vt100", s.dir()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.screen[0], "kelvo: dreht die bytes jedes samples einer rohen big-endian-aufnahme um");
+    EXPECT_TRUE(shows(r.screen, "kelvo SOURCE TARGET ACTION WIDTH RATE [CHANNELS]"));
+    EXPECT_TRUE(shows(r.screen, "zeigt, was eine unbekannte datei enthält"));
+    EXPECT_FALSE(shows(r.screen, Waiting));
+}
+
+const Asked Help_args[] = {
+    {"Slash", "/?"}, {"Dash", "-h"}, {"Long", "--help"}, {"DashQuestion", "-?"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Help, ::testing::ValuesIn(Help_args),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(Version, OneLineWithStatus0)
+{
+    Scratch s;
+    Outcome r = run_kelvo({{"--version"}, "vt100", s.dir()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_TRUE(std::regex_match(r.screen[0], std::regex(R"(kelvo \d+\.\d+\.\d+)"))) << r.screen[0];
+    EXPECT_EQ(r.screen, screen_of({r.screen[0]}));
+}
+
+// The look at one file: what it holds, a picture of its level in code page
+// 437's shades shown as Unicode, and as the last line what to do with it;
+// the status tells a script what was found.
+struct Look {
+    const char *name;
+    std::string file, bytes;
+    int status;
+    std::string verdict, last;
+};
+
+void PrintTo(const Look &l, std::ostream *os) { *os << l.name; }
+
+class Looks : public ::testing::TestWithParam<Look> {};
+
+const std::regex Picture_row(R"(16 bit (big|little)-endian +\|[ ░▒▓█]+\|)");
+
+TEST_P(Looks, SayWhatTheFileHolds)
+{
+    const Look &l = GetParam();
+    Scratch s;
+    write_file(s.path(l.file), l.bytes);
+    Outcome r = run_kelvo({{l.file}, "vt100", s.dir()});
+    EXPECT_EQ(r.status, l.status) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.screen[0], l.file + ": " + std::to_string(l.bytes.size()) + " byte");
+    EXPECT_EQ(r.screen[1], l.verdict);
+    EXPECT_EQ(last_line(r.screen), l.last);
+    int pictures = 0;
+    for (const std::string &row : r.screen)
+        pictures += std::regex_match(row, Picture_row);
+    EXPECT_EQ(pictures, l.status == 4 ? 0 : 2) << ::testing::PrintToString(r.screen);
+    EXPECT_FALSE(shows(r.screen, Waiting));
+}
+
+const Look Look_cases[] = {
+    {"BigEndian", "take.raw", Take, 0, "die samples sind am ehesten 16 bit big-endian, stereo (sicher)",
+     "kelvo take.raw TARGET 2wav 16 RATE 2"},
+    {"LittleEndian", "take.raw", reversed(Take, 16), 3,
+     "die samples sind am ehesten 16 bit little-endian, stereo (sicher)",
+     "sox -t raw -r RATE -e signed -b 16 -c 2 -L take.raw TARGET.wav"},
+    {"Wave", "take.wav", wave_header_of(uint32_t(Take.size()), 44100, 16, 2) + reversed(Take, 16), 4,
+     "die datei hat schon einen kopf: RIFF WAVE, 2 kanäle, 16 bit, 44100 hz",
+     "ein spieler liest sie so; kelvo braucht rohe samples ohne kopf"},
+    {"Silence", "still.raw", std::string(Take.size(), '\0'), 5, "die daten entscheiden nichts: sie sind still",
+     "kelvo kann nicht sagen, wie diese datei zu lesen ist"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Looks, ::testing::ValuesIn(Look_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A file dropped onto kelvo.exe arrives as its full path, one argument even
+// with blanks in it: the look, with the path quoted in the command to copy,
+// and the name shown as Windows handed it over in any script.
+TEST(Looks, FileDroppedByItsFullPath)
+{
+    for (const char *name : {"take one.raw", "Grüße Запись.raw"}) {
+        Scratch s;
+        write_file(s.path(name), Take);
+        const std::string path = windows_path(s.path(name));
+        Outcome r = run_kelvo({{path}, "vt100", s.dir()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.screen[0], "\"" + path + "\": 131072 byte");
+        EXPECT_EQ(last_line(r.screen), "kelvo \"" + path + "\" TARGET 2wav 16 RATE 2");
+    }
+}
+
+// Standard output into a file gets the same text in UTF-8 with CR LF line
+// ends, and nothing reaches the console. Blank rows are left out of the
+// comparison: the console adds one after a line of exactly its width.
+std::vector<std::string> text_rows(const std::vector<std::string> &rows)
+{
+    std::vector<std::string> text;
+    for (const std::string &r : rows)
+        if (!r.empty())
+            text.push_back(r);
+    return text;
+}
+
+TEST(Looks, RedirectedOutputGetsUtf8)
+{
+    for (std::vector<std::string> args : {std::vector<std::string>{"take.raw"}, {"/?"}}) {
+        Scratch s;
+        write_file(s.path("take.raw"), Take);
+        Outcome shown = run_kelvo({args, "vt100", s.dir()});
+        Outcome r = through_helper(s, {"redirect", "stdout.txt"}, args);
+        EXPECT_EQ(r.status, shown.status) << args[0];
+        EXPECT_EQ(r.screen, screen_of({})) << args[0];
+        const std::string text = read_file(s.path("stdout.txt"));
+        ASSERT_GE(text.size(), 2u);
+        EXPECT_EQ(text.substr(text.size() - 2), "\r\n") << args[0];
+        std::vector<std::string> lines;
+        size_t from = 0;
+        for (size_t end; (end = text.find('\n', from)) != std::string::npos; from = end + 1) {
+            EXPECT_TRUE(end > from && text[end - 1] == '\r') << "a line without CR: " << args[0];
+            lines.push_back(text.substr(from, end - from - (end > from && text[end - 1] == '\r')));
+        }
+        EXPECT_EQ(text_rows(lines), text_rows(shown.screen)) << args[0];
+    }
+}
+
+// A help or look that cannot be written is a failure, not a success.
+TEST(Looks, OutputNobodyReadsIsAFailure)
+{
+    Scratch s;
+    write_file(s.path("take.raw"), Take);
+    for (const char *arg : {"--help", "take.raw"}) {
+        Outcome r = through_helper(s, {"closed", "x"}, {arg});
+        EXPECT_EQ(r.err, report("error when writing to file `standard output'", 466)) << arg;
+        EXPECT_EQ(r.status, 466 % 256) << arg;
+    }
+}
+
+// The header states the channel count, with byte rate and block align to
+// match; a source ending inside a frame leaves only whole frames behind.
+struct Frames {
+    const char *name;
+    int width, channels;
+    size_t length;
+    int status;
+};
+
+void PrintTo(const Frames &f, std::ostream *os) { *os << f.name; }
+
+class Channels : public ::testing::TestWithParam<Frames> {};
+
+TEST_P(Channels, HeaderAndWholeFrames)
+{
+    const Frames &f = GetParam();
+    Scratch s;
+    const std::string source = pattern(f.length, 7);
+    write_file(s.path("in.raw"), source);
+    Outcome r = run_kelvo({{"in.raw", "out.wav", "2wav", std::to_string(f.width), "48000",
+                            std::to_string(f.channels)},
+                           "vt100", s.dir()});
+    EXPECT_EQ(r.status, f.status) << r.err;
+    size_t frame = size_t(f.width / 8 * f.channels);
+    size_t whole = f.length / frame * frame;
+    EXPECT_TRUE(read_file(s.path("out.wav")) ==
+                wave_header_of(uint32_t(whole), 48000, uint16_t(f.width), uint16_t(f.channels)) +
+                    reversed(source.substr(0, whole), f.width));
+}
+
+const Frames Frame_cases[] = {
+    {"Stereo16", 16, 2, 40000, 0},
+    {"Surround24", 24, 6, 18 * 1000, 0},
+    {"Eight16", 16, 8, 16 * 700, 0},
+    {"StereoEndsInsideFrame24", 24, 2, 6 * 1000 + 3, 454 % 256},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Channels, ::testing::ValuesIn(Frame_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A source with a header is refused before the target is touched.
+TEST(KnownHeader, WaveSourceRefused)
+{
+    for (const char *action : {"2sd", "2wav"}) {
+        Scratch s;
+        write_file(s.path("take.wav"), wave_header_of(uint32_t(Take.size()), 44100, 16, 2) + reversed(Take, 16));
+        write_file(s.path("out.raw"), "kept");
+        Outcome r = run_kelvo({{"take.wav", "out.raw", action, "16", "44100", "2"}, "vt100", s.dir()});
+        EXPECT_EQ(r.err, report("file `take.wav' already has a header: RIFF WAVE", 473)) << action;
+        EXPECT_EQ(r.status, 473 % 256) << action;
+        EXPECT_EQ(read_file(s.path("out.raw")), "kept") << action;
+        Outcome fresh = run_kelvo({{"take.wav", "new.raw", action, "16", "44100"}, "vt100", s.dir()});
+        EXPECT_EQ(fresh.status, 473 % 256) << action;
+        EXPECT_FALSE(exists(s.path("new.raw"))) << action;
+    }
+}
+
+// A source that is surely of the other byte order converts as asked and
+// ends with one warning line on standard error; the right order has none.
+TEST(Warning, LittleEndianSourceWarnsAfterConverting)
+{
+    Scratch s;
+    const std::string little = reversed(Take, 16);
+    write_file(s.path("take.raw"), little);
+    Outcome r = run_kelvo({{"take.raw", "out.wav", "2wav", "16", "44100", "2"}, "vt100", s.dir()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "warnung: take.raw sieht nach 16 bit little-endian, stereo aus, nicht nach "
+                     "16 bit big-endian; mehr zeigt: kelvo take.raw\n");
+    EXPECT_EQ(last_line(r.screen), "ende");
+    EXPECT_TRUE(read_file(s.path("out.wav")) ==
+                wave_header_of(uint32_t(little.size()), 44100, 16, 2) + reversed(little, 16));
+
+    write_file(s.path("big.raw"), Take);
+    Outcome right = run_kelvo({{"big.raw", "out.wav", "2wav", "16", "44100", "2"}, "vt100", s.dir()});
+    EXPECT_EQ(right.status, 0);
+    EXPECT_EQ(right.err, "");
+}
+
+// kelvo.exe alone in its console, as after a double-click or a file dropped
+// onto it: on every end it asks for a key and waits until one comes, so the
+// window does not close before the lines are read.
+struct Ending {
+    const char *name;
+    std::vector<std::string> args;
+    int status;
+    std::string line;  // on the screen before the question
+};
+
+void PrintTo(const Ending &e, std::ostream *os) { *os << e.name; }
+
+class OwnConsole : public ::testing::TestWithParam<Ending> {};
+
+TEST_P(OwnConsole, WaitsForAKey)
+{
+    const Ending &e = GetParam();
+    Scratch s;
+    write_file(s.path("take.raw"), Take);
+    for (int attempt = 1;; ++attempt) {
+        Terminal t({e.args, "vt100", s.dir(), "", 25, 80, {"KELVO_ALONE=1"}});
+        bool asked = t.wait_for([](const Terminal &t) { return shows(t.rows(), Waiting); });
+        // Wine now and then starts a program whose console never reaches the terminal.
+        if (!asked && t.raw().empty() && attempt < 3)
+            continue;
+        ASSERT_TRUE(asked) << ::testing::PrintToString(t.rows());
+        EXPECT_FALSE(t.wait_for([](const Terminal &t) { return t.exited(); }, 1500)) << "ended without a key";
+        t.send("x");
+        t.finish();
+        EXPECT_EQ(t.status(), e.status) << t.err();
+        std::vector<std::string> rows = t.rows();
+        EXPECT_EQ(last_line(rows), Waiting);
+        EXPECT_TRUE(shows(rows, e.line)) << ::testing::PrintToString(rows);
+        return;
+    }
+}
+
+const Ending Endings[] = {
+    {"Help", {"/?"}, 0, "kelvo: dreht die bytes"},
+    {"Usage", {"take.raw", "out.raw"}, 2, "quell-, zieldatei, aktion, bit- und samplerate übergeben"},
+    {"Look", {"take.raw"}, 0, "kelvo take.raw TARGET 2wav 16 RATE 2"},
+    {"Conversion", {"take.raw", "out.raw", "2sd", "16", "44100", "2"}, 0, "ende"},
+    {"Failure", {"none.raw", "out.raw", "2sd", "16", "44100"}, 442 % 256, "start (16 / 44100)..."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, OwnConsole, ::testing::ValuesIn(Endings),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A stop asks for a key as well: the Ctrl-C that stopped the run is not the answer.
+TEST(OwnConsole, StoppedRunWaitsForAnotherKey)
+{
+    Scratch s;
+    write_file(s.path("in.raw"), pattern(1048572, 4));
+    ASSERT_EQ(truncate(s.path("in.raw").c_str(), 6LL << 30), 0);
+    Terminal t({{"in.raw", "out.raw", "2sd", "16", "44100"}, "vt100", s.dir(), "", 25, 80, {"KELVO_ALONE=1"}});
+    ASSERT_TRUE(t.wait_for([&](const Terminal &) { return size_of(s.path("out.raw")) > (1LL << 24); }))
+        << ::testing::PrintToString(t.rows());
+    t.send("\x03");
+    ASSERT_TRUE(t.wait_for([](const Terminal &t) { return shows(t.rows(), Waiting); }))
+        << ::testing::PrintToString(t.rows());
+    EXPECT_FALSE(t.wait_for([](const Terminal &t) { return t.exited(); }, 1500)) << "ended without a key";
+    t.send("x");
+    t.finish();
+    EXPECT_EQ(t.status(), 255);
+    EXPECT_TRUE(shows(t.rows(), "%^C")) << ::testing::PrintToString(t.rows());
+    EXPECT_EQ(last_line(t.rows()), Waiting);
+}
+
+// Shells share their console with what they start, and input from a file
+// means a script: neither ever waits.
+TEST(OwnConsole, NeverWaitsFromAShellOrWithInputRedirected)
+{
+    Scratch s;
+    write_file(s.path("take.raw"), Take);
+    for (const Ending &e : Endings) {
+        Outcome shell = run_kelvo({e.args, "vt100", s.dir()});
+        EXPECT_EQ(shell.status, e.status) << e.name;
+        EXPECT_FALSE(shows(shell.screen, Waiting)) << e.name;
+
+        Outcome script = run_kelvo({e.args, "vt100", s.dir(), "", 25, 80, {"KELVO_ALONE=1", "KELVO_INPUT=/dev/null"}});
+        EXPECT_EQ(script.status, e.status) << e.name;
+        EXPECT_FALSE(shows(script.screen, Waiting)) << e.name;
+    }
+    // Wine's own cmd, as a user types the command.
+    std::vector<std::string> through_cmd{"/c", Kelvo, "take.raw"};
+    Terminal::Options o{through_cmd, "vt100", s.dir(), "", 25, 80, {"KELVO_ALONE=1"}};
+    o.program = "cmd";
+    Terminal t(o);
+    t.finish();
+    EXPECT_EQ(t.status(), 0) << t.err();
+    EXPECT_TRUE(shows(t.rows(), "kelvo take.raw TARGET 2wav 16 RATE 2")) << ::testing::PrintToString(t.rows());
+    EXPECT_FALSE(shows(t.rows(), Waiting));
 }
 
 }  // namespace
