@@ -280,8 +280,10 @@ HELP = [
 def picture(reading, silent=False):
     """A row of the look's level picture: the reading, then 48 blocks of code
     page 437 shades between bars; all blank for silence, some shade for sound."""
-    shades = b" " if silent else b" \xB0\xB1\xB2\xDB"
-    return re.compile(re.escape(b"%-22s|" % reading) + b"[" + re.escape(shades) + b"]{48}\\|")
+    row = re.escape(b"%-22s|" % reading)
+    if silent:
+        return re.compile(row + b" {48}\\|")
+    return re.compile(row + b"(?=[ \xB0-\xB2\xDB]*[\xB0-\xB2\xDB])[ \xB0-\xB2\xDB]{48}\\|")
 
 
 # This line fills its 80 columns; the line end then leaves the next row
