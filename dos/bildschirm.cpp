@@ -62,6 +62,13 @@ static uint8_t Zeilenzahl()
     return (uint8_t)(Fern_lies(0x40, 0x84) + 1);
 }
 
+static Stelle Bios_cursor()
+{
+    Register r = {0x0300, (uint16_t)(Seite << 8), 0, 0, 0, 0};  // INT 10h AH=03h: cursor of page BH
+    Int<0x10>(r);
+    return Stelle{(uint8_t)r.dx, (uint8_t)(r.dx >> 8)};
+}
+
 void Bild_starten()
 {
     uint8_t modus;
@@ -79,9 +86,7 @@ void Bild_starten()
     Zeilen = Zeilenzahl();
     // 0040:0063: the CRTC's port, 3D4h for colour, 3B4h for monochrome.
     Crtc = Fern_lies16(0x40, 0x63);
-    Register r = {0x0300, (uint16_t)(Seite << 8), 0, 0, 0, 0};  // INT 10h AH=03h: cursor of page BH
-    Int<0x10>(r);
-    Zeiger = Stelle{(uint8_t)r.dx, (uint8_t)(r.dx >> 8)};
+    Zeiger = Bios_cursor();
     // Bit 7 of an attribute makes the character blink; the text should not.
     Attribut = (uint8_t)((Fern_lies16(Segment, Zelle(Zeiger)) >> 8) & 0x7F);
     Hook_setzen(0x1B);
@@ -150,6 +155,45 @@ void Kon_schreib(const char *zeichen, T_laenge n)
 void Kon_zeilenende()
 {
     Kon_schreib("\r\n", 2);
+}
+
+// The help and the look go to the screen as the console's lines do; the
+// screen shows code page 437 as it is.
+void Text_schreiben(const char *zeichen, T_laenge n)
+{
+    Kon_schreib(zeichen, n);
+}
+
+void Text_zeilenende()
+{
+    Kon_zeilenende();
+}
+
+void Name_schreiben(Text name)
+{
+    Kon_schreib(name.Zeichen, name.Laenge);
+}
+
+static bool Warnung_begonnen;
+
+// DOS writes a run-time error report through the BIOS, which moves its
+// cursor past the driver's; the warning goes on a line of its own below.
+static void Warnung_aus(const char *zeichen, T_laenge n)
+{
+    if (!Warnung_begonnen) {
+        Warnung_begonnen = true;
+        Zeiger = Bios_cursor();
+        if (Zeiger.x != 0)
+            Ausgeben("\r\n", 2);
+    }
+    Ausgeben(zeichen, n);
+}
+
+// On the way out: no Ctrl-Break check, which would end the run once more.
+void Warnung_zeigen()
+{
+    if (Warnung_ausgeben(Warnung_aus))
+        Ausgeben("\r\n", 2);
 }
 
 T_byte Kon_spalte()

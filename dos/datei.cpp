@@ -4,10 +4,11 @@
 #include "dos.h"
 #include "kelvo.h"
 
-// 12 x 4096: whole 2- and 3-byte samples fill it exactly. As large as the
-// one segment allows beside code, data and stack (see the link map), since
+// 9 x 4096: whole 2- and 3-byte samples fill it exactly, and it ends on a
+// progress checkpoint of either width. The largest multiple of 12 KiB that
+// the one segment holds beside code, data and stack (see the link map), since
 // every DOS request costs time: in DOSBox about 2000 instructions' worth.
-static const T_laenge Puffergroesse = 49152;
+static const T_laenge Puffergroesse = 36864;
 static T_byte Schreibpuffer[Puffergroesse];
 
 // DOS takes names of up to 79 characters; a longer one is refused, never cut,
@@ -39,6 +40,8 @@ static void Oeffnen(Datei &f, Text name, uint16_t ax, bool schreibend)
     f.handle = r.ax;
     f.name = name.Zeichen;
     f.puffer = Schreibpuffer;
+    // Whole frames fill it, so the rest of a frame always finds room in it.
+    f.groesse = schreibend ? Puffergroesse - Puffergroesse % Rahmenbreite() : 0;
     f.anfang = f.ende = 0;
     f.stelle = 0;
 }
@@ -47,6 +50,12 @@ void Dat_oeffnen_lesen(Datei &f, Text name)
 {
     // Only ever read: read-only files and media (CD-ROMs) convert too.
     Oeffnen(f, name, 0x3D00, false);
+}
+
+bool Dat_probieren(Datei &f, Text name)
+{
+    Dat_oeffnen_lesen(f, name);
+    return !Fehler_verwerfen();
 }
 
 void Dat_oeffnen_anhaengen(Datei &f, Text name)
@@ -157,10 +166,17 @@ T_laenge Dat_einlesen(Datei &f, T_byte *ziel, T_laenge n)
 
 T_byte *Dat_schreibfenster(Datei &f, T_laenge &n)
 {
-    if (f.ende == Puffergroesse)
+    if (f.ende == f.groesse)
         Ausschreiben(f);
-    n = Puffergroesse - f.ende;
+    n = f.groesse - f.ende;
     return f.puffer + f.ende;
+}
+
+// The look at the source reads into it before any target is open.
+T_byte *Dat_puffer(T_laenge &n)
+{
+    n = Puffergroesse;
+    return Schreibpuffer;
 }
 
 void Dat_geschrieben(Datei &f, T_laenge n)

@@ -10,6 +10,7 @@ extern "C" uint16_t Psp_segment;   // set by the start-up code
 // Run-time support (laufzeit.cpp).
 void Fehler_nummer(uint16_t nummer);   // leave a run-time error pending; the first one counts
 void Fehler_dos(uint16_t code);        // the same from a failed DOS request
+bool Fehler_verwerfen();               // drop a pending run-time error; true when there was one
 [[noreturn]] void Beenden(uint8_t status);
 void Hook_setzen(uint8_t nummer);      // put one of the program's interrupt handlers in place
 
@@ -19,5 +20,6 @@ void Koprozessor_einstellen();
 void Bild_starten();
 void Befehlszeile_lesen();
 void Dateien_sichern();                // write out what every good target still buffers
+void Warnung_zeigen();                 // the converter's warning, if any, below the last screen line
 
 #endif

@@ -35,6 +35,10 @@ static Vektor Vektoren[] = {
 static uint16_t Nummer;       // pending run-time error, 0 for none
 static uint16_t Adresse;      // where it was found, as an offset in the program's segment
 
+// The source that already has a header: the run-time error alone would name no file.
+static const uint16_t Kopf_vorhanden = 217;
+static Text Kopf_datei;
+
 static void Vektor_sichern(Vektor &v)
 {
     uint16_t segment;
@@ -85,8 +89,28 @@ static void Hex4(uint16_t wert, char *ziel)
         ziel[k] = "0123456789ABCDEF"[wert & 0xF];
 }
 
+static void Dos_text(const char *text)
+{
+    uint16_t n = 0;
+    while (text[n] != 0)
+        ++n;
+    Dos_ausgabe(text, n);
+}
+
+// "file `TAKE.WAV' already has a header: RIFF WAVE", as the other ports word it.
+static void Kopf_nennen()
+{
+    Dos_text("file `");
+    Dos_ausgabe(Kopf_datei.Zeichen, Kopf_datei.Laenge);
+    Dos_text("' already has a header: ");
+    Dos_text(Kopf_der_quelle());
+    Dos_text("\r\n");
+}
+
 static void Bericht()
 {
+    if (Nummer == Kopf_vorhanden)
+        Kopf_nennen();
     char text[] = "Runtime error 000 at 0000:0000.\r\n";
     text[14] = (char)('0' + Nummer / 100);
     text[15] = (char)('0' + Nummer / 10 % 10);
@@ -98,10 +122,11 @@ static void Bericht()
 }
 
 // Every end of a run comes here: the cause's report, then the targets get
-// what they still buffer and the header its sizes, then DOS gets its
-// handlers back. A failed write-out is reported behind the cause and its
-// number becomes the status, since only it tells that the target lacks
-// samples the progress counted; a failed header is told, the status kept.
+// what they still buffer and the header its sizes, then a warning about the
+// source goes below all that on the screen, and DOS gets its handlers back.
+// A failed write-out is reported behind the cause and its number becomes
+// the status, since only it tells that the target lacks samples the
+// progress counted; a failed header is told, the status kept.
 [[noreturn]] static void Ende(uint8_t status, bool mit_bericht)
 {
     Im_ende = 1;
@@ -122,6 +147,7 @@ static void Bericht()
         Adresse = Offset((const void *)Kopf_nachtragen);
         Bericht();
     }
+    Warnung_zeigen();
     Vektoren_zurueck();
     asm volatile("int $0x21" : : "a"((uint16_t)(0x4C00 | status)));   // AH=4Ch: end with status
     __builtin_unreachable();
@@ -147,13 +173,24 @@ void Fehler_dos(uint16_t code)
     Fehler_nummer(code);
 }
 
-void Fehler_setzen(Fehlerart art, Text)
+bool Fehler_verwerfen()
+{
+    bool offen = Nummer != 0;
+    Nummer = 0;
+    return offen;
+}
+
+void Fehler_setzen(Fehlerart art, Text name)
 {
     // A 32-bit size always fits the header's sizes.
     if (art == Fehler_selbe_datei)
         Fehler_nummer(5);
     if (art == Fehler_quelle_zu_ende)
         Fehler_nummer(100);
+    if (art == Fehler_kopf_vorhanden && Nummer == 0) {
+        Kopf_datei = name;
+        Fehler_nummer(Kopf_vorhanden);
+    }
 }
 
 __attribute__((noinline)) void Pruefen()
@@ -164,9 +201,9 @@ __attribute__((noinline)) void Pruefen()
     Ende((uint8_t)Nummer, true);
 }
 
-void Lauf_beenden()
+void Lauf_beenden(int status)
 {
-    Ende(0, false);
+    Ende((uint8_t)status, false);
 }
 
 // The line stays on the screen after the run; DOS has always ended here with 0.
@@ -203,6 +240,6 @@ void Dos_start()
     Bild_starten();
     Befehlszeile_lesen();
     Hauptteil();
-    Lauf_beenden();
+    Lauf_beenden(0);
     __builtin_unreachable();
 }

@@ -20,6 +20,7 @@ struct Datei {
     uint16_t handle;        // DOS file handle
     const char *name;       // zero-terminated, as the command line gave it
     T_byte *puffer;
+    T_laenge groesse;       // of the buffer as used: whole frames
     T_laenge anfang, ende;  // unread bytes (reading) or unwritten bytes (writing)
     int32_t stelle;         // DOS's file position
 };

@@ -7,7 +7,9 @@
 --list   prints the case names for CTest
 """
 import argparse
+import math
 import os
+import random
 import re
 import shutil
 import struct
@@ -18,6 +20,7 @@ USAGE = b"quell-, zieldatei, aktion, bit- und samplerate \x81bergeben"
 BAD_ACTION = b"ung\x81ltige aktion"
 BAD_WIDTH = b"ung\x81ltige bitrate"
 BAD_RATE = b"ung\x81ltige samplerate"
+BAD_CHANNELS = b"ung\x81ltige kanalzahl"
 ADDRESS = re.compile(rb"Runtime error (\d\d\d) at [0-9A-F]{4}:[0-9A-F]{4}\.")
 
 
@@ -42,11 +45,55 @@ def swap(d, width):
     return bytes(out)
 
 
-def header(size, bits, rate):
-    block = bits // 8
+def header(size, bits, rate, channels=1):
+    block = bits // 8 * channels
     return (b"RIFF" + struct.pack("<I", size + 36) + b"WAVEfmt " +
-            struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * block, block, bits) +
+            struct.pack("<IHHIIHH", 16, 1, channels, rate, rate * block, block, bits) +
             b"data" + struct.pack("<I", size))
+
+
+def sound(frames, channels, bits=16, big=True, rate=44100):
+    """A recording as a microphone gives it: a few sines under a slow swell,
+    each channel in its own phase, and a little noise; at most 0.61 of full
+    scale."""
+    rnd = random.Random(frames * 16 + channels)
+    peak = (1 << (bits - 1)) - 1
+    w = [2 * math.pi * f / rate for f in (220, 331, 1240, 1 / 0.9)]
+    sin = math.sin
+    values = []
+    for t in range(frames):
+        swell = (0.55 + 0.4 * sin(w[3] * t)) * 0.8 * peak
+        high = 0.1 * sin(w[2] * t)
+        for c in range(channels):
+            v = 0.45 * sin(w[0] * t + c) + 0.25 * sin(w[1] * t + 2 * c) + high
+            values.append(int(swell * v + (rnd.random() - 0.5) * 0.008 * peak))
+    packed = struct.pack(">%di" % len(values), *values)
+    width = bits // 8
+    out = bytearray(len(values) * width)
+    for k in range(width):
+        out[k::width] = packed[4 - width + k::4]
+    return bytes(out) if big else swap(bytes(out), width)
+
+
+def aiff(samples, channels, bits, rate):
+    """An AIFF file around big-endian samples: COMM with the rate as an
+    80-bit extended float, then SSND."""
+    exponent = rate.bit_length() - 1
+    extended = struct.pack(">HQ", 16383 + exponent, rate << (63 - exponent))
+    frames = len(samples) // (bits // 8 * channels)
+    comm = b"COMM" + struct.pack(">IHIH", 18, channels, frames, bits) + extended
+    ssnd = b"SSND" + struct.pack(">III", len(samples) + 8, 0, 0) + samples
+    return b"FORM" + struct.pack(">I", 4 + len(comm) + len(ssnd)) + b"AIFF" + comm + ssnd
+
+
+# 64 KiB of 16-bit stereo, both byte orders; 24-bit mono; the little-endian
+# one behind a WAVE header; silence.
+BIG16_STEREO = sound(16384, 2)
+LITTLE16_STEREO = swap(BIG16_STEREO, 2)
+LITTLE16_MONO = sound(40000, 1, big=False)
+BIG24_MONO = sound(30000, 1, bits=24)
+WAVE16_STEREO = header(len(LITTLE16_STEREO), 16, 44100, 2) + LITTLE16_STEREO
+SILENCE = bytes(65536)
 
 
 def start_line(bits, rate):
@@ -60,7 +107,9 @@ def percent(done, total):
 
 class Case:
     """One run of KELVO.EXE. Names in `tail` use {i} for the case's source and
-    {o} for its target; `files` are put on drive C first."""
+    {o} for its target; `files` are put on drive C first. The expected screen
+    rows and standard output may name them the same way; a row longer than
+    the screen is expected wrapped onto the next rows."""
 
     def __init__(self, name, tail, code, screen=None, stdout=b"", files=None,
                  target="absent", source_kept=True, env87=None, options="",
@@ -197,6 +246,73 @@ def floppy_image():
 
 # 2880 sectors less boot sector, two FATs of 9 and 14 of root directory.
 FLOPPY_BYTES = (2880 - 1 - 18 - 14) * 512
+# KELVO.EXE's write buffer. The diskette takes this many full ones, and the
+# room left is less than the part of a buffer that follows them.
+BUFFER = 36864
+FULL_BUFFERS = FLOPPY_BYTES // BUFFER
+ODD_END = (FULL_BUFFERS + 1) * BUFFER - 4095
+assert FLOPPY_BYTES - FULL_BUFFERS * BUFFER < ODD_END - FULL_BUFFERS * BUFFER - 1
+
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "CMakeLists.txt")) as f:
+    VERSION = re.search(r"project\(kelvo VERSION (\S+)", f.read()).group(1).encode()
+
+# The help as the screen shows it, in code page 437.
+HELP = [
+    b"kelvo: dreht die bytes jedes samples einer rohen big-endian-aufnahme um",
+    b"",
+    b"  kelvo SOURCE TARGET ACTION WIDTH RATE [CHANNELS]",
+    b"  kelvo SOURCE          zeigt, was eine unbekannte datei enth\x84lt",
+    b"",
+    b"  SOURCE    rohe samples ohne kopf; wird nur gelesen",
+    b"  TARGET    wird ersetzt; nicht die quelle selbst",
+    b"  ACTION    2wav (wave-kopf, dann samples) oder 2sd (nur samples)",
+    b"  WIDTH     16 oder 24 (bit je sample)",
+    b"  RATE      11000 bis 96000 (hz)",
+    b"  CHANNELS  1 bis 8; ohne angabe 1 (mono)",
+    b"",
+    b"  beispiel: kelvo take1.raw take1.wav 2wav 24 48000 2",
+    b"",
+    b"status 0: fertig. die \x81brigen status und meldungen stehen in der",
+    b"anleitung: man kelvo, README.txt (windows), KELVO.TXT (dos).",
+]
+
+
+def picture(reading, silent=False):
+    """A row of the look's level picture: the reading, then 48 blocks of code
+    page 437 shades between bars; all blank for silence, some shade for sound."""
+    row = re.escape(b"%-22s|" % reading)
+    if silent:
+        return re.compile(row + b" {48}\\|")
+    return re.compile(row + b"(?=[ \xB0-\xB2\xDB]*[\xB0-\xB2\xDB])[ \xB0-\xB2\xDB]{48}\\|")
+
+
+# This line fills its 80 columns; the line end then leaves the next row
+# empty, as DOS's own console does.
+LOOK_BIG = [b"big-endian: das h\x94here byte jedes samples zuerst; ein pc erwartet es andersherum", b"",
+            b"pegel vom anfang bis zum ende der datei, so gelesen und andersherum:"]
+LOOK_LITTLE = [b"little-endian: das niedere byte jedes samples zuerst, wie ein pc es erwartet",
+               b"pegel vom anfang bis zum ende der datei, so gelesen und andersherum:"]
+
+
+def look_check(rows):
+    """The look's screen, row by row: bytes for a fixed row, a pattern for a
+    row of the picture. Nothing follows the last row."""
+    def check(case, results):
+        got = results["screen"][1:]
+        want = wrapped([r if isinstance(r, re.Pattern) else fill(r, results["index"]) for r in rows])
+        while got and got[-1] == b"":
+            got = got[:-1]
+        if len(got) != len(want):
+            return "%d rows, expected %d:\n%s" % (len(got), len(want), "\n".join(map(repr, got)))
+        for n, (g, w) in enumerate(zip(got, want)):
+            if not (w.fullmatch(g) if isinstance(w, re.Pattern) else g == w):
+                return "row %d: %r, expected %r" % (n + 2, g, w if isinstance(w, bytes) else w.pattern)
+        return None
+    return check
+
+
+def warning(seen, said):
+    return b"warnung: {i} sieht nach %s aus, nicht nach %s; mehr zeigt: kelvo {i}" % (seen, said)
 
 
 # With the 8-character names of the cases: 3 + 68 + 8 = 79, and 2 + 70 + 8 = 80.
@@ -216,8 +332,13 @@ CASES = [
     # Wrong command lines: one line on the screen, nothing on standard output.
     Case("usage_no_arguments", "", 0, [USAGE]),
     Case("usage_four", "A B 2sd 16", 0, [USAGE]),
-    Case("usage_six", "A B 2sd 16 44100 X", 0, [USAGE]),
-    Case("usage_quoted_blank", '"MY FILE.RAW" {o} 2sd 16 44100', 0, [USAGE]),
+    Case("usage_seven", "A B 2sd 16 44100 2 X", 0, [USAGE]),
+    # Quotes do not group: the name's two pieces make six arguments, seven with three.
+    Case("quoted_blank_six_pieces", '"MY FILE.RAW" {o} 2sd 16 44100', 0, [BAD_ACTION]),
+    Case("usage_quoted_blanks_seven", '"MY LONG FILE.RAW" {o} 2sd 16 44100', 0, [USAGE]),
+    Case("channels_0", "A B 2sd 16 44100 0", 0, [BAD_CHANNELS]),
+    Case("channels_9", "A B 2wav 24 48000 9", 0, [BAD_CHANNELS]),
+    Case("channels_x", "A B 2sd 16 44100 x", 0, [BAD_CHANNELS]),
     Case("tab_separates", "{i}\t{o}\t2sd\t16\t44100", 0,
          [start_line(16, 44100), b"10 byte", b"ende"],
          files={"{i}": data(10)}, target=swap(data(10), 2)),
@@ -255,6 +376,87 @@ CASES = [
     conversion("2sd_16_large", "2sd", 16, 100000),
     # An odd number of 24-bit samples after the last checkpoint: the last one alone.
     conversion("2sd_24_odd_count", "2sd", 24, 3 * 4099),
+
+    # A channel count: the header states it, and only whole frames are kept.
+    # The buffer ends inside a frame of 10 or 21 bytes unless it holds whole ones.
+    Case("2wav_16_stereo", "{i} {o} 2wav 16 44100 2", 0,
+         [start_line(16, 44100), b"wave-header geschrieben", b"65536 byte", b"ende"],
+         files={"{i}": BIG16_STEREO},
+         target=header(65536, 16, 44100, 2) + swap(BIG16_STEREO, 2)),
+    Case("2wav_24_three_channels_ends_in_frame", "{i} {o} 2wav 24 48000 3", 100,
+         [start_line(24, 48000), b"wave-header geschrieben", percent(12288, 18005)],
+         stdout=report(100) + b"\r\n", files={"{i}": data(18005)},
+         target=header(18000, 24, 48000, 3) + swap(data(18000), 3)),
+    Case("2sd_16_five_channels", "{i} {o} 2sd 16 44100 5", 0,
+         [start_line(16, 44100), b"100000 byte", b"ende"],
+         files={"{i}": data(100000)}, target=swap(data(100000), 2)),
+    Case("2wav_24_seven_channels", "{i} {o} 2wav 24 22050 7", 0,
+         [start_line(24, 22050), b"wave-header geschrieben", b"126000 byte", b"ende"],
+         files={"{i}": data(126000)}, target=header(126000, 24, 22050, 7) + swap(data(126000), 3)),
+
+    # One argument alone: the help, the version, or a look at a file, on the
+    # screen; a name that does not open is a wrong command line.
+    Case("help_slash_question", "/?", 0, HELP),
+    Case("help_dash_h", "-h", 0, HELP),
+    Case("version", "--version", 0, [b"kelvo " + VERSION]),
+    Case("look_missing_file", "NOSUCH.RAW", 0, [USAGE]),
+    Case("look_big_16_stereo", "{i}", 0, None, files={"{i}": BIG16_STEREO}, check=look_check(
+        [b"{i}: 65536 byte", b"die samples sind am ehesten 16 bit big-endian, stereo (sicher)"] + LOOK_BIG +
+        [picture(b"16 bit big-endian"), picture(b"16 bit little-endian"),
+         b"kelvo {i} TARGET 2wav 16 RATE 2"])),
+    Case("look_little_16_stereo", "{i}", 3, None, files={"{i}": LITTLE16_STEREO}, check=look_check(
+        [b"{i}: 65536 byte", b"die samples sind am ehesten 16 bit little-endian, stereo (sicher)"] +
+        LOOK_LITTLE + [picture(b"16 bit little-endian"), picture(b"16 bit big-endian"),
+                       b"die samples sind schon in der bytefolge eines pc; es fehlt nur ein kopf, etwa mit sox:",
+                       b"sox -t raw -r RATE -e signed -b 16 -c 2 -L {i} TARGET.wav"])),
+    Case("look_big_24_mono", "{i}", 0, None, files={"{i}": BIG24_MONO}, check=look_check(
+        [b"{i}: 90000 byte", b"die samples sind am ehesten 24 bit big-endian, mono (sicher)"] + LOOK_BIG +
+        [picture(b"24 bit big-endian"), picture(b"24 bit little-endian"),
+         b"kelvo {i} TARGET 2wav 24 RATE 1"])),
+    Case("look_wave", "{i}", 4, None, files={"{i}": WAVE16_STEREO}, check=look_check(
+        [b"{i}: 65580 byte", b"die datei hat schon einen kopf: RIFF WAVE, 2 kan\x84le, 16 bit, 44100 hz",
+         b"ein spieler liest sie so; kelvo braucht rohe samples ohne kopf"])),
+    Case("look_silence", "{i}", 5, None, files={"{i}": SILENCE}, check=look_check(
+        [b"{i}: 65536 byte", b"die daten entscheiden nichts: sie sind still", LOOK_BIG[2],
+         picture(b"16 bit big-endian", True), picture(b"16 bit little-endian", True),
+         b"kelvo kann nicht sagen, wie diese datei zu lesen ist"])),
+
+    # A source with a header is refused before the target is touched: one
+    # line names the file and the header, then the run-time error.
+    Case("refuse_wave", "{i} {o} 2wav 16 44100", 217, [start_line(16, 44100)],
+         stdout=b"file `{i}' already has a header: RIFF WAVE\r\n" + report(217) + b"\r\n",
+         files={"{i}": WAVE16_STEREO, "{o}": b"keep me"}, target=b"keep me"),
+    Case("refuse_aiff", "{i} {o} 2sd 16 44100 2", 217, [start_line(16, 44100)],
+         stdout=b"file `{i}' already has a header: AIFF\r\n" + report(217) + b"\r\n",
+         files={"{i}": aiff(BIG16_STEREO, 2, 16, 44100), "{o}": LITTLE16_STEREO},
+         target=LITTLE16_STEREO),
+    Case("refuse_wave_on_screen", "{i} {o} 2sd 16 44100", 217,
+         [start_line(16, 44100), b"file `{i}' already has a header: RIFF WAVE", report(217)],
+         redirect=False, files={"{i}": WAVE16_STEREO}),
+
+    # A source that is surely of another byte order or width: the run is
+    # kept, and a warning goes below its last line, also below DOS's report.
+    Case("warning_little_as_big", "{i} {o} 2sd 16 44100", 0,
+         [start_line(16, 44100), b"80000 byte", b"ende",
+          warning(b"16 bit little-endian, mono", b"16 bit big-endian")],
+         files={"{i}": LITTLE16_MONO}, target=swap(LITTLE16_MONO, 2)),
+    Case("warning_24_as_16", "{i} {o} 2wav 16 44100", 0,
+         [start_line(16, 44100), b"wave-header geschrieben", b"90000 byte", b"ende",
+          warning(b"24 bit big-endian, mono", b"16 bit big-endian")],
+         files={"{i}": BIG24_MONO}, target=header(90000, 16, 44100) + swap(BIG24_MONO, 2)),
+    Case("warning_below_report", "{i} {o} 2sd 16 44100", 100,
+         [start_line(16, 44100), percent(77824, 80001) + report(100),
+          warning(b"16 bit little-endian, mono", b"16 bit big-endian")],
+         redirect=False, files={"{i}": LITTLE16_MONO + b"\x00"}, target=swap(LITTLE16_MONO, 2)),
+    # DOS's report moved the cursor from the start of a row to the next one.
+    Case("warning_below_report_at_row_start", "{i} {o} 2sd 16 44100", 100,
+         [start_line(16, 44100), report(100), warning(b"16 bit little-endian, mono", b"16 bit big-endian")],
+         redirect=False, files={"{i}": LITTLE16_MONO[:4000] + b"\x00"}, target=swap(LITTLE16_MONO[:4000], 2)),
+    # Ctrl-C at the second buffer's write leaves the cursor behind the progress text.
+    Case("warning_after_ctrl_c", "{i} {o} 2sd 16 44100", 255,
+         [start_line(16, 44100), percent(2 * BUFFER, 80000),
+          warning(b"16 bit little-endian, mono", b"16 bit big-endian")],
+         options="/DC40,2", files={"{i}": LITTLE16_MONO}, target=swap(LITTLE16_MONO[:2 * BUFFER], 2)),
 
     # Failures: the report on standard output, the status its number.
     Case("missing_source", "NOSUCH.RAW {o} 2sd 16 44100", 2,
@@ -324,30 +526,34 @@ CASES = [
     # The buffer still waits when the run is ended; the diskette has no room
     # for all of it. The failed write-out is reported after the cause, and its
     # 101 is the status: a Ctrl-C at the write that would have come short ...
-    Case("ctrl_c_then_disk_full", "{i} A:{o} 2sd 16 44100", 101, None, options="/DC40,30",
+    Case("ctrl_c_then_disk_full", "{i} A:{o} 2sd 16 44100", 101, None,
+         options="/DC40,%d" % (FULL_BUFFERS + 1),
          stdout=report(101) + b"\r\n", files={"{i}": data(2 << 20)}, target=None,
          check=write_out_check, after=["COPY A:{o} {o} > NUL", "DEL A:{o}"]),
-    Case("ctrl_c_then_disk_full_2wav", "{i} A:{o} 2wav 16 44100", 101, None, options="/DC40,31",
+    # The header is the first write of a 2wav run.
+    Case("ctrl_c_then_disk_full_2wav", "{i} A:{o} 2wav 16 44100", 101, None,
+         options="/DC40,%d" % (FULL_BUFFERS + 2),
          stdout=report(101) + b"\r\n", files={"{i}": data(2 << 20)}, target=None,
          check=write_out_check, after=["COPY A:{o} {o} > NUL", "DEL A:{o}"]),
     # ... and a source ending inside a sample, its 100 reported first.
     Case("odd_end_then_disk_full", "{i} A:{o} 2sd 16 44100", 101, None,
          stdout=report(100) + b"\r\n" + report(101) + b"\r\n",
-         files={"{i}": data(29 * 49152 + 40001)}, target=None,
+         files={"{i}": data(ODD_END)}, target=None,
          check=write_out_check, after=["COPY A:{o} {o} > NUL", "DEL A:{o}"]),
     Case("odd_end_then_disk_full_2wav", "{i} A:{o} 2wav 16 44100", 101, None,
          stdout=report(100) + b"\r\n" + report(101) + b"\r\n",
-         files={"{i}": data(29 * 49152 + 40001)}, target=None,
+         files={"{i}": data(ODD_END)}, target=None,
          check=write_out_check, after=["COPY A:{o} {o} > NUL", "DEL A:{o}"]),
 
     # Ctrl-C seen by DOS: 255 at once, no "^C", whole samples in the target.
-    # The sources are large so that the run is still going when the harness acts.
-    Case("ctrl_c", "{i} {o} 2sd 16 44100", 255, None, options="/C4",
-         files={"{i}": data(8 << 20)}, target=None, check=ctrl_c_check),
+    # The harness acts two ticks after the target is created; the sources are
+    # large so that the run is still going then.
+    Case("ctrl_c", "{i} {o} 2sd 16 44100", 255, None, options="/C2",
+         files={"{i}": data(16 << 20)}, target=None, check=ctrl_c_check),
 
     # Ctrl-Break during a long conversion.
-    Case("ctrl_break", "{i} {o} 2sd 16 44100", 255, None, options="/B4",
-         files={"{i}": data(8 << 20)}, target=None, check=break_check),
+    Case("ctrl_break", "{i} {o} 2sd 16 44100", 255, None, options="/B2",
+         files={"{i}": data(16 << 20)}, target=None, check=break_check),
 ]
 
 # A break at the start of the third DOS request of a kind, where a real DOS
@@ -376,8 +582,19 @@ def names(index):
 
 def fill(text, index):
     for key, value in names(index).items():
-        text = text.replace(key, value)
+        text = text.replace(key, value) if isinstance(text, str) else text.replace(key.encode(), value.encode())
     return text
+
+
+def wrapped(rows, columns=80):
+    """Rows as the screen shows them: one longer than a row goes on in the next."""
+    out = []
+    for row in rows:
+        while isinstance(row, bytes) and len(row) > columns:
+            out.append(row[:columns])
+            row = row[columns:]
+        out.append(row)
+    return out
 
 
 def run(args):
@@ -454,6 +671,7 @@ def results_of(work, index):
     rows = [ADDRESS.sub(lambda m: report(int(m.group(1))), r) for r in rows]
     out = read(base + ".OUT") or b""
     return {
+        "index": index,
         "code": int(fields[0]) if not fields[0].startswith(b"E") else fields[0].decode(),
         "how": int(fields[1]), "mode": int(fields[2]), "attr": int(fields[3]),
         "pressed": int(fields[4]), "vectors": int(fields[5]),
@@ -481,12 +699,14 @@ def check(case, index, work):
         errors.append("video mode %d after the run, expected %d" % (r["mode"], case.mode))
     if case.attr is not None and r["attr"] != case.attr:
         errors.append("attribute %02X, expected %02X" % (r["attr"], case.attr))
-    if case.redirect and r["stdout"] != case.stdout:
-        errors.append("standard output %r, expected %r" % (r["stdout"], case.stdout))
+    stdout = fill(case.stdout, index)
+    if case.redirect and r["stdout"] != stdout:
+        errors.append("standard output %r, expected %r" % (r["stdout"], stdout))
     if case.screen is not None:
         first = case.screen_from - 1
         got = r["screen"][first:]
-        want = list(case.screen) + [b""] * (len(got) - len(case.screen))
+        screen = wrapped([fill(row, index) for row in case.screen])
+        want = screen + [b""] * (len(got) - len(screen))
         if got != want:
             errors.append("screen from row %d:\n%s\nexpected:\n%s" % (
                 case.screen_from, "\n".join(map(repr, got)), "\n".join(map(repr, want))))

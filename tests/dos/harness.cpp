@@ -10,8 +10,9 @@
 //             00h and 1Bh, which DOS does not restore, are as before, bit 7 of
 //             0040:0071 (the BIOS break flag) and 1 if the keyboard buffer is
 //             empty, both after the run
-// With /Bn, n timer ticks after the start, Ctrl-Break is pressed as the BIOS
-// does it (flag, key 0000h, INT 1Bh); with /Cn the child's INT 23h is called,
+// With /Bn, n timer ticks after the child creates its first file (AH=3Ch),
+// which it does once it has looked at its source, Ctrl-Break is pressed as
+// the BIOS does it (flag, key 0000h, INT 1Bh); with /Cn the child's INT 23h is called,
 // as DOS calls it on Ctrl-C. With /Dkhh,n the break arrives at the start of
 // the n-th DOS request with AH = hh (hex): k is B for Ctrl-Break, C for
 // Ctrl-C. While the child runs, INT 21h treats a set BIOS break flag as a
@@ -20,7 +21,7 @@
 
 extern "C" {
 uint16_t Psp_segment;
-volatile uint16_t Ticks_bis_pause, Pause_gerufen, Pause_alt, Ziel_vektor;
+volatile uint16_t Ticks_bis_pause, Ticks_nach_anlegen, Pause_gerufen, Pause_alt, Ziel_vektor;
 volatile uint16_t Uhr_alt[2];
 volatile uint16_t Dos_alt[2], Bruch_nach;
 volatile uint8_t Bruch_ah, Bruch_art;
@@ -219,7 +220,7 @@ void Dos_start()
     Uhr_alt[1] = uhr_seg;
     Pause_alt = Fern_lies16(0, Ziel_vektor);
     if (pause != 0) {
-        Ticks_bis_pause = pause;
+        Ticks_nach_anlegen = pause;
         Vektor(0x70, cs, Offset((const void *)Uhr_hook));
     }
     Dos_alt[0] = Fern_lies16(0, 0x84);
@@ -238,7 +239,7 @@ void Dos_start()
     bool vektoren = v00[0] == Fern_lies16(0, 0) && v00[1] == Fern_lies16(0, 2) &&
                     v1b[0] == Fern_lies16(0, 0x6C) && v1b[1] == Fern_lies16(0, 0x6E) &&
                     (v00[1] < frei || v00[1] >= 0xA000) && (v1b[1] < frei || v1b[1] >= 0xA000);
-    Ticks_bis_pause = 0;
+    Ticks_bis_pause = Ticks_nach_anlegen = 0;
     if (pause != 0)
         Vektor(0x70, uhr_seg, uhr_off);
 

@@ -2,8 +2,8 @@
         .code16
         .text
 
-# INT 1Ch, the BIOS timer tick (18.2 a second). When the countdown set by the
-# harness runs out and the child has taken over the vector Ziel_vektor (1Bh or
+# INT 1Ch, the BIOS timer tick (18.2 a second). When the countdown, started
+# by the child's first file creation, runs out and the child has taken over the vector Ziel_vektor (1Bh or
 # 23h), call the child's handler: for 1Bh as the BIOS keyboard handler does on
 # Ctrl-Break, for 23h as DOS does when it sees Ctrl-C.
         .globl Uhr_hook
@@ -82,7 +82,17 @@ Dos_hook:
         jmp Dos_hook
 1:      pop %ax
         pop %ds
-        cmpw $0, %cs:Bruch_nach
+        # The timer's countdown starts at the child's first creation of a file.
+        cmpw $0, %cs:Ticks_nach_anlegen
+        je 4f
+        cmp $0x3C, %ah
+        jne 4f
+        push %ax
+        mov %cs:Ticks_nach_anlegen, %ax
+        mov %ax, %cs:Ticks_bis_pause
+        movw $0, %cs:Ticks_nach_anlegen
+        pop %ax
+4:      cmpw $0, %cs:Bruch_nach
         je 2f
         cmp %cs:Bruch_ah, %ah
         jne 2f

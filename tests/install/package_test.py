@@ -13,7 +13,7 @@ import tempfile
 import zipfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "dos"))
-from dos_cases import USAGE, BAD_ACTION, BAD_WIDTH, BAD_RATE  # noqa: E402
+from dos_cases import USAGE, BAD_ACTION, BAD_WIDTH, BAD_RATE, BAD_CHANNELS  # noqa: E402
 
 # Everything the package holds besides its directories, and the mode of each.
 DEB_FILES = {
@@ -25,7 +25,7 @@ DEB_FILES = {
 }
 
 # Exit codes of KELVO.EXE that its manual's table must explain.
-DOS_CODES = [2, 3, 4, 5, 100, 101] + list(range(150, 163)) + [200, 255]
+DOS_CODES = [2, 3, 4, 5, 100, 101] + list(range(150, 163)) + [200, 217, 255]
 
 
 def build(args, target):
@@ -125,7 +125,7 @@ def dos_zip(args, errors):
     if long_lines:
         errors.append("lines wider than a DOS screen: %r" % long_lines)
     # The messages exactly as KELVO.EXE puts them on the screen.
-    for message in [USAGE, BAD_ACTION, BAD_WIDTH, BAD_RATE, b"Runtime error NNN at SSSS:OOOO.",
+    for message in [USAGE, BAD_ACTION, BAD_WIDTH, BAD_RATE, BAD_CHANNELS, b"Runtime error NNN at SSSS:OOOO.",
                     b"80386 or later required", b"Numeric co-processor required"]:
         if message not in text:
             errors.append("KELVO.TXT lacks %r" % message)
