@@ -286,11 +286,9 @@ def picture(reading, silent=False):
     return re.compile(row + b"(?=[ \xB0-\xB2\xDB]*[\xB0-\xB2\xDB])[ \xB0-\xB2\xDB]{48}\\|")
 
 
-# This line fills its 80 columns; the line end then leaves the next row
-# empty, as DOS's own console does.
-LOOK_BIG = [b"big-endian: das h\x94here byte jedes samples zuerst; ein pc erwartet es andersherum", b"",
+LOOK_BIG = [b"big-endian: das h\x94here byte zuerst; ein pc erwartet das niedere zuerst",
             b"pegel vom anfang bis zum ende der datei, so gelesen und andersherum:"]
-LOOK_LITTLE = [b"little-endian: das niedere byte jedes samples zuerst, wie ein pc es erwartet",
+LOOK_LITTLE = [b"little-endian: das niedere byte zuerst, wie ein pc es erwartet",
                b"pegel vom anfang bis zum ende der datei, so gelesen und andersherum:"]
 
 
@@ -407,7 +405,7 @@ CASES = [
     Case("look_little_16_stereo", "{i}", 3, None, files={"{i}": LITTLE16_STEREO}, check=look_check(
         [b"{i}: 65536 byte", b"die samples sind am ehesten 16 bit little-endian, stereo (sicher)"] +
         LOOK_LITTLE + [picture(b"16 bit little-endian"), picture(b"16 bit big-endian"),
-                       b"die samples sind schon in der bytefolge eines pc; es fehlt nur ein kopf, etwa mit sox:",
+                       b"schon in der bytefolge eines pc; es fehlt nur ein kopf, etwa mit sox:",
                        b"sox -t raw -r RATE -e signed -b 16 -c 2 -L {i} TARGET.wav"])),
     Case("look_big_24_mono", "{i}", 0, None, files={"{i}": BIG24_MONO}, check=look_check(
         [b"{i}: 90000 byte", b"die samples sind am ehesten 24 bit big-endian, mono (sicher)"] + LOOK_BIG +
