@@ -117,35 +117,72 @@ static long double Kleiner(long double a, long double b)
     return a < b ? a : b;
 }
 
-static long double Beste(const Glaette &g)
+static long double Groesser(long double a, long double b)
 {
-    return Kleiner(g.nachbarn, g.zwei);
+    return a > b ? a : b;
 }
 
+// One channel takes the rougher of within and across a frame: two identical
+// channels read in the wrong byte order still match within each frame, and
+// the average alone let that pass for sound.
+static long double Beste(const Glaette &g)
+{
+    return Kleiner(Groesser(g.innen, g.aussen), g.zwei);
+}
+
+// Thresholds measured on the corpus of tests/corpus (speech, instruments,
+// tones, sweeps, noise, silence in all eight forms).
 // Below this many bytes a verdict would rest on too few samples.
 static const T_laenge Mindestens = 1200;
-// A variance below a 16-bit sample of 10 is silence, dither at most.
-static const long double Stille_varianz = 100;
-// Sound reads clearly smoother than this; white noise reads about 2.
+// A variance below a 16-bit sample of 2 is silence, dither at most; speech
+// peaking 65 dB below full scale still has 6 and reads right.
+static const long double Stille_varianz = 4;
+// Sound reads smoother than this (speech and instruments below 0.25, a
+// sweep's upper octaves and tones from 8 kHz up above); white noise reads about 2.
 static const long double Klang = 0.5L;
+// Another reading within this factor of the best leaves the data open; the
+// right one was at least 5 times smoother than any other on all real material.
+static const long double Abstand = 3;
+// Sure takes a factor of 6 and the others reading as noise (1 and up; quiet
+// 16-bit speech in the other byte order reads about 0.3).
+static const long double Abstand_sicher = 6;
+static const long double Rauh = 1;
+static const long double Glatt_sicher = 0.3L;
+// Samples that stay below 128 read in the other byte order as the same sound
+// 256 times louder, just as smooth; the quieter reading is the one.
+static const long double Spiegel_lauter = 1000;
 
-// The other readings must read as noise, and far rougher than the best one.
-static Sicherheit Abstand_zu_anderen(const Glaette *g, Lesart beste)
+// The other readings must read far rougher than the best one.
+static Sicherheit Abstand_zu_anderen(const Glaette *g, Lesart beste, const bool *gespiegelt)
 {
     long double b = Beste(g[beste]);
     Sicherheit s = Sicher;
     for (int l = 0; l < Lesarten; ++l) {
-        if (l == beste)
+        if (l == beste || gespiegelt[l])
             continue;
         long double a = Beste(g[l]);
-        if (a < 1.0L || a < 3 * b)
+        if (a < Abstand * b)
             return Unsicher;
-        if (a < 1.3L || a < 6 * b)
+        if (a < Rauh || a < Abstand_sicher * b)
             s = Wahrscheinlich;
     }
-    if (b >= 0.3L)
+    if (b >= Glatt_sicher)
         s = Wahrscheinlich;
     return s;
+}
+
+// A reading as smooth as its other byte order but far louder holds quiet
+// samples turned round: it is set aside, and the verdict is never sure.
+static bool Spiegel_finden(const Glaette *g, bool *gespiegelt)
+{
+    bool gefunden = false;
+    for (int l = 0; l < Lesarten; ++l) {
+        const Glaette &andere = g[Andere_reihenfolge((Lesart)l)];
+        gespiegelt[l] = Beste(g[l]) < Klang && Beste(andere) < Klang && Beste(g[l]) < Abstand * Beste(andere) &&
+                        g[l].varianz >= Spiegel_lauter * andere.varianz;
+        gefunden = gefunden || gespiegelt[l];
+    }
+    return gefunden;
 }
 
 // Two channels: each is smooth two samples apart while neighbours belong to
@@ -153,12 +190,17 @@ static Sicherheit Abstand_zu_anderen(const Glaette *g, Lesart beste)
 // alike, so differences within a frame are far below those across frames.
 // One channel: neighbours are smoother than samples two apart, and within and
 // across make no difference. A tone near half the rate reads like two
-// channels in anti-phase; such a reading decides nothing.
+// channels in anti-phase (nachbarn 3.5 to 4); such a reading decides nothing.
+// Two unrelated channels read nachbarn up to 2.5 on the corpus. A mono
+// recording under a strong tone near half the rate reads like two channels
+// of any nachbarn: the bytes are the same, no measure tells them apart.
+static const long double Gegenphase = 2.8L;
+
 static Sicherheit Kanaele_bestimmen(const Glaette &g, T_byte &kanaele)
 {
     long double c = g.zwei / g.nachbarn;
-    long double p = Kleiner(g.innen, g.aussen) / (g.innen > g.aussen ? g.innen : g.aussen);
-    if ((c < 0.5L && g.nachbarn < 2.5L) || p < 0.3L) {
+    long double p = Kleiner(g.innen, g.aussen) / Groesser(g.innen, g.aussen);
+    if ((c < 0.5L && g.nachbarn < Gegenphase) || p < 0.3L) {
         kanaele = 2;
         return c < 0.25L || p < 0.15L ? Sicher : Wahrscheinlich;
     }
@@ -183,24 +225,29 @@ Befund Befund_bilden(const T_byte *daten, T_laenge n)
     if (n < Mindestens)
         return befund;
     Glaette g[Lesarten];
-    Lesart beste = Lesart_16_gross;
     long double leiseste = -1;
     for (int l = 0; l < Lesarten; ++l) {
         g[l] = Glaette_aus(Messung[l]);
         if (leiseste < 0 || g[l].varianz < leiseste)
             leiseste = g[l].varianz;
-        if (Beste(g[l]) < Beste(g[beste]))
-            beste = (Lesart)l;
     }
-    befund.lesart = beste;
     befund.grund = Stille;
     if (leiseste < Stille_varianz)
         return befund;
+    bool gespiegelt[Lesarten];
+    bool spiegel = Spiegel_finden(g, gespiegelt);
+    Lesart beste = gespiegelt[Lesart_16_gross] ? Lesart_16_klein : Lesart_16_gross;
+    for (int l = 0; l < Lesarten; ++l)
+        if (!gespiegelt[l] && Beste(g[l]) < Beste(g[beste]))
+            beste = (Lesart)l;
+    befund.lesart = beste;
     befund.grund = Rauschen;
     if (Beste(g[beste]) >= Klang)
         return befund;
     befund.grund = Mehrdeutig;
-    Sicherheit art = Abstand_zu_anderen(g, beste);
+    Sicherheit art = Abstand_zu_anderen(g, beste, gespiegelt);
+    if (spiegel && art == Sicher)
+        art = Wahrscheinlich;
     Sicherheit kanaele = Kanaele_bestimmen(g[beste], befund.kanaele);
     if (art == Unsicher || kanaele == Unsicher)
         return befund;
