@@ -137,19 +137,26 @@ static const T_laenge Mindestens = 1200;
 // A variance below a 16-bit sample of 2 is silence, dither at most; speech
 // peaking 65 dB below full scale still has 6 and reads right.
 static const long double Stille_varianz = 4;
-// Sound reads smoother than this (speech and instruments below 0.25, a
-// sweep's upper octaves and tones from 8 kHz up above); white noise reads about 2.
-static const long double Klang = 0.5L;
-// Another reading within this factor of the best leaves the data open; the
-// right one was at least 5 times smoother than any other on all real material.
-static const long double Abstand = 3;
-// Sure takes a factor of 6 and the others reading as noise (1 and up; quiet
-// 16-bit speech in the other byte order reads about 0.3).
+// Sound reads smoother than this: speech at 44100 Hz below 0.15, at 8000 Hz
+// 0.57, drums 0.31. White noise reads 1.87 and up in every reading; cymbals
+// alone (0.9 to 1.03), a sweep's top octaves and tones from 8 kHz up read
+// rougher and are left open.
+static const long double Klang = 0.8L;
+// Another reading within this factor of the best leaves the data open: the
+// right one was at least 3.4 times smoother than any other on all real
+// material (8000 Hz speech nearest), the made-up misleading ones 1.6.
+static const long double Abstand = 2.5L;
+// Sure takes a factor of 6, the others reading as noise (1 and up) and the
+// best one smooth (below 0.3): drums and quiet speech, at 5.4 to 5.8, and
+// 8000 Hz speech stay probable.
 static const long double Abstand_sicher = 6;
 static const long double Rauh = 1;
 static const long double Glatt_sicher = 0.3L;
-// Samples that stay below 128 read in the other byte order as the same sound
-// 256 times louder, just as smooth; the quieter reading is the one.
+// Quiet samples, whose high byte only carries the sign, read in another
+// byte order or width with that byte low and their sound high: as smooth,
+// and hundreds of times louder. Speech peaking 65 dB below full scale read
+// 27000 times louder in the 24-bit readings of its 16 bits; the quietest
+// smooth reading is the one.
 static const long double Spiegel_lauter = 1000;
 
 // The other readings must read far rougher than the best one.
@@ -171,15 +178,17 @@ static Sicherheit Abstand_zu_anderen(const Glaette *g, Lesart beste, const bool 
     return s;
 }
 
-// A reading as smooth as its other byte order but far louder holds quiet
-// samples turned round: it is set aside, and the verdict is never sure.
+// A reading as smooth as a far quieter one holds quiet samples turned
+// round: it is set aside, and the verdict is never sure.
 static bool Spiegel_finden(const Glaette *g, bool *gespiegelt)
 {
     bool gefunden = false;
     for (int l = 0; l < Lesarten; ++l) {
-        const Glaette &andere = g[Andere_reihenfolge((Lesart)l)];
-        gespiegelt[l] = Beste(g[l]) < Klang && Beste(andere) < Klang && Beste(g[l]) < Abstand * Beste(andere) &&
-                        g[l].varianz >= Spiegel_lauter * andere.varianz;
+        gespiegelt[l] = false;
+        for (int m = 0; m < Lesarten; ++m)
+            if (m != l && Beste(g[l]) < Klang && Beste(g[m]) < Klang && Beste(g[l]) < Abstand * Beste(g[m]) &&
+                g[l].varianz >= Spiegel_lauter * g[m].varianz)
+                gespiegelt[l] = true;
         gefunden = gefunden || gespiegelt[l];
     }
     return gefunden;
@@ -236,16 +245,16 @@ Befund Befund_bilden(const T_byte *daten, T_laenge n)
         return befund;
     bool gespiegelt[Lesarten];
     bool spiegel = Spiegel_finden(g, gespiegelt);
-    Lesart beste = gespiegelt[Lesart_16_gross] ? Lesart_16_klein : Lesart_16_gross;
+    int beste = -1;
     for (int l = 0; l < Lesarten; ++l)
-        if (!gespiegelt[l] && Beste(g[l]) < Beste(g[beste]))
-            beste = (Lesart)l;
-    befund.lesart = beste;
+        if (!gespiegelt[l] && (beste < 0 || Beste(g[l]) < Beste(g[beste])))
+            beste = l;
+    befund.lesart = (Lesart)beste;
     befund.grund = Rauschen;
     if (Beste(g[beste]) >= Klang)
         return befund;
     befund.grund = Mehrdeutig;
-    Sicherheit art = Abstand_zu_anderen(g, beste, gespiegelt);
+    Sicherheit art = Abstand_zu_anderen(g, befund.lesart, gespiegelt);
     if (spiegel && art == Sicher)
         art = Wahrscheinlich;
     Sicherheit kanaele = Kanaele_bestimmen(g[beste], befund.kanaele);

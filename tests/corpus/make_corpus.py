@@ -4,7 +4,8 @@
 Real material from Debian's packages (speech from espeak-ng, the alsa-utils
 test sounds, instruments from freepats rendered by timidity) and generated
 signals (tones, sweeps, silence, noise), each item written in all eight forms:
-16/24 bit x big/little-endian x mono/stereo, 44100 Hz, no header.
+16/24 bit x big/little-endian x mono/stereo, no header, at 44100 Hz unless
+the item's name ends in another rate.
 
 Every item is first made as a 32-bit float master, mono and stereo, so that
 the 24-bit forms carry a low byte that varies; the stereo masters have
@@ -109,6 +110,40 @@ def speech_items(tmp):
     silent = os.path.join(tmp, "speech-left-only.silent.wav")
     sox(base, *F32, silent, "vol", "0")
     items.append(("speech-left-only", "speech", True, base, stereo_of(tmp, "speech-left-only", base, silent)))
+    # The right channel 30 dB below the left.
+    soft = os.path.join(tmp, "speech-unbalanced.soft.wav")
+    sox(masters[1][1], *F32, soft, "gain", "-30")
+    items.append(("speech-unbalanced", "speech", True, base, stereo_of(tmp, "speech-unbalanced", base, soft)))
+    # Clipped: 20 dB too loud, the peaks cut at full scale.
+    name = "speech-clipped"
+    m = os.path.join(tmp, name + ".wav")
+    sox(masters[3][1], *F32, m, "gain", "20")
+    s = os.path.join(tmp, name + ".st.wav")
+    sox(stereo_of(tmp, name + "-two", masters[3][1], masters[4][1]), *F32, s, "gain", "20")
+    items.append((name, "speech", True, m, s))
+    # From an 8-bit recording: every sample's low byte (low two in 24 bits) is zero.
+    name = "speech-8bit"
+    m8 = os.path.join(tmp, name + ".8.wav")
+    sox(masters[5][1], "-b", "8", "-e", "signed", m8)
+    m = os.path.join(tmp, name + ".wav")
+    sox(m8, *F32, m)
+    r8 = os.path.join(tmp, name + ".r8.wav")
+    sox(masters[6][1], "-b", "8", "-e", "signed", r8)
+    r = os.path.join(tmp, name + ".r.wav")
+    sox(r8, *F32, r)
+    items.append((name, "speech", True, m, stereo_of(tmp, name, m, r)))
+    # Too short to tell: 20 ms.
+    name = "speech-short"
+    m = os.path.join(tmp, name + ".wav")
+    sox(base, *F32, m, "trim", "0.5", "0.02")
+    r = os.path.join(tmp, name + ".r.wav")
+    sox(masters[1][1], *F32, r, "trim", "0.5", "0.02")
+    items.append((name, "speech", True, m, stereo_of(tmp, name, m, r)))
+    # Other rates: a telephone's 8000 Hz, 22050 and 96000 Hz.
+    for rate, k in ((8000, 2), (22050, 4), (96000, 6)):
+        name = "speech-%dhz" % rate
+        other = masters[k + 1][1]
+        items.append((name, "speech", True, masters[k][1], stereo_of(tmp, name, masters[k][1], other)))
     # Quiet: peaks 40, 55 and 65 dB below full scale.
     for db in (40, 55, 65):
         name = "speech-quiet%d" % db
@@ -221,6 +256,12 @@ def instrument_pieces():
         ("brass", [(0, 56, 35, melody(scale, 0.5, 0.4, 100)), (1, 57, 95, melody(bass, 1, 0.9, 90))]),
         ("sax-harp", [(0, 65, 30, melody(scale, 0.5, 0.5)), (1, 46, 100, melody(arp, 0.5, 0.5, 80))]),
         ("drums", [(9, 0, 64, drums)]),
+        ("bass-solo", [(0, 33, 30, melody(bass * 2, 0.5, 0.45, 110)), (1, 38, 100, melody(bass, 1, 0.9, 90))]),
+        ("glockenspiel-piccolo", [(0, 9, 30, melody([k + 24 for k in scale], 0.5, 0.4)),
+                                  (1, 72, 100, melody([k + 12 for k in scale], 0.5, 0.5))]),
+        ("piano-22050hz", [(0, 0, 30, melody(scale, 0.5, 0.45)), (1, 0, 100, melody(arp, 0.5, 0.5, 70))]),
+        ("cymbals", [(9, 0, 64, [(b, 1, 49, 100) for b in range(0, 16, 4)] + [(b * 0.5, 0.4, 51, 90) for b in range(32)]
+                      + [(b, 0.5, 46, 80) for b in range(2, 16, 4)])]),
         # One instrument in the middle: the stereo channels differ only by the synthesizer's effects.
         ("clarinet-centre", [(0, 71, 64, melody(scale, 0.5, 0.5))]),
     ]
@@ -290,8 +331,16 @@ def form_name(bits, order, ch):
     return "%d%s-%s" % (bits, "be" if order == "big" else "le", "mono" if ch == 1 else "stereo")
 
 
+def item_rate(name):
+    """An item named ...-NNNNNhz is written at that rate, every other at 44100 Hz."""
+    last = name.rsplit("-", 1)[-1]
+    return int(last[:-2]) if last.endswith("hz") else RATE
+
+
 def write_forms(out, item):
     name, kind, real, mono, stereo = item
+    rate = item_rate(name)
+    resample = [] if rate == RATE else ["rate", "-v", str(rate)]
     rows = []
     for bits, order, ch in FORMS:
         path = os.path.join(out, "%s.%s.raw" % (name, form_name(bits, order, ch)))
@@ -299,10 +348,10 @@ def write_forms(out, item):
         # Silence stays as made: no dither on it.
         dither = ["-D"] if kind == "silence" else []
         sox(*dither, src, "-t", "raw", "-e", "signed", "-b", str(bits), "-B" if order == "big" else "-L",
-            "-c", str(ch), path)
-        seconds = os.path.getsize(path) / (RATE * bits // 8 * ch)
+            "-c", str(ch), path, *resample)
+        seconds = os.path.getsize(path) / (rate * bits // 8 * ch)
         rows.append({"file": os.path.basename(path), "item": name, "kind": kind, "real": real,
-                     "seconds": round(seconds, 2), "bits": bits, "order": order, "channels": ch,
+                     "rate": rate, "seconds": round(seconds, 2), "bits": bits, "order": order, "channels": ch,
                      "form": form_name(bits, order, ch)})
     return rows
 
