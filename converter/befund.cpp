@@ -204,18 +204,25 @@ static bool Spiegel_finden(const Glaette *g, bool *gespiegelt)
 // recording under a strong tone near half the rate reads like two channels
 // of any nachbarn: the bytes are the same, no measure tells them apart.
 static const long double Gegenphase = 2.8L;
+// zwei / nachbarn: real mono material read 1.5 and up (a sweep, pink noise),
+// smooth mono about 4. Nearly alike channels that differ by more than a
+// sample's step (a clarinet in the middle, the synthesizer's effects apart)
+// read 0.4 to 1 with within and across alike: below 0.8 two channels, up
+// from 1.2 one, between them open.
+static const long double Zwei_kanaele = 0.8L;
+static const long double Ein_kanal = 1.2L;
 
 static Sicherheit Kanaele_bestimmen(const Glaette &g, T_byte &kanaele)
 {
     long double c = g.zwei / g.nachbarn;
     long double p = Kleiner(g.innen, g.aussen) / Groesser(g.innen, g.aussen);
-    if ((c < 0.5L && g.nachbarn < Gegenphase) || p < 0.3L) {
+    if ((c < Zwei_kanaele && g.nachbarn < Gegenphase) || p < 0.3L) {
         kanaele = 2;
         return c < 0.25L || p < 0.15L ? Sicher : Wahrscheinlich;
     }
     kanaele = 1;
-    if (c >= 0.5L && p >= 0.6L)
-        return c >= 1.2L && p >= 0.8L ? Sicher : Wahrscheinlich;
+    if (c >= Ein_kanal && p >= 0.6L)
+        return c >= 1.4L && p >= 0.8L ? Sicher : Wahrscheinlich;
     return Unsicher;
 }
 

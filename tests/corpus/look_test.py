@@ -63,11 +63,13 @@ def judge(row, verdict):
 
 
 def table(title, groups):
-    print("\n%-24s %6s %9s %6s %7s" % (title, "right", "undecided", "wrong", "files"))
+    """right and wrong, each with how many of them were said to be sure."""
+    print("\n%-24s %6s %6s %9s %6s %6s %7s" % (title, "right", "sure", "undecided", "wrong", "sure", "files"))
     for key in sorted(groups):
         c = groups[key]
-        n = sum(c.values())
-        print("%-24s %6d %9d %6d %7d" % (key, c["right"], c["undecided"], c["wrong"], n))
+        n = c["right"] + c["undecided"] + c["wrong"]
+        print("%-24s %6d %6d %9d %6d %6d %7d" % (key, c["right"], c["right sure"], c["undecided"], c["wrong"],
+                                                c["wrong sure"], n))
 
 
 def main():
@@ -94,8 +96,10 @@ def main():
     real_long = defaultdict(int)
     for row, status, verdict, sure, warns in results:
         outcome = judge(row, verdict)
-        per_form[row["form"]][outcome] += 1
-        per_kind[row["kind"]][outcome] += 1
+        for groups, key in ((per_form, row["form"]), (per_kind, row["kind"])):
+            groups[key][outcome] += 1
+            if sure:
+                groups[key][outcome + " sure"] += 1
         if args.details:
             said = "-" if verdict is None else "%d %s %d%s" % (verdict + (" sicher" if sure else "",))
             print("%-8s %-45s %s" % (outcome, row["file"], said))
