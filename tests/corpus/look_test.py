@@ -50,7 +50,8 @@ def convert_warns(kelvo, path, row, scratch):
     with open(os.devnull, "rb") as i, open(os.devnull, "wb") as o:
         p = subprocess.run([kelvo, path, target, "2sd", str(row["bits"]), "44100", str(row["channels"])],
                            stdin=i, stdout=o, stderr=subprocess.PIPE, env=env, timeout=120)
-    os.unlink(target) if os.path.exists(target) else None
+    if os.path.exists(target):
+        os.unlink(target)
     if p.returncode != 0:
         raise AssertionError("%s: conversion ended with status %d: %s" % (path, p.returncode, p.stderr))
     return [l for l in p.stderr.decode(errors="replace").splitlines() if l.startswith("warnung")]
