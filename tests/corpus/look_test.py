@@ -54,7 +54,7 @@ def convert_warns(kelvo, path, row, scratch):
         os.unlink(target)
     if p.returncode != 0:
         raise AssertionError("%s: conversion ended with status %d: %s" % (path, p.returncode, p.stderr))
-    return [l for l in p.stderr.decode(errors="replace").splitlines() if l.startswith("warnung")]
+    return [l for l in p.stderr.decode(errors="replace").splitlines() if "warnung" in l]
 
 
 def judge(row, verdict):

@@ -53,7 +53,8 @@ def run(*cmd, **kw):
 
 
 def sox(*args):
-    run("sox", "-V1", *args)
+    # -R: the same noise and dither on every machine, so the corpus is the same.
+    run("sox", "-V1", "-R", *args)
 
 
 F32 = ("-e", "floating-point", "-b", "32", "-r", str(RATE))
