@@ -207,8 +207,9 @@ static const long double Gegenphase = 2.8L;
 // zwei / nachbarn: real mono material read 1.5 and up (a sweep, pink noise),
 // smooth mono about 4. Nearly alike channels that differ by more than a
 // sample's step (a clarinet in the middle, the synthesizer's effects apart)
-// read 0.4 to 1 with within and across alike: below 0.8 two channels, up
-// from 1.2 one, between them open.
+// read 0.3 to 0.7 in half-second pieces, within and across alike; with the
+// bound at 0.5 some were taken for one channel. Below 0.8 two channels, from
+// 1.2 one, between them open.
 static const long double Zwei_kanaele = 0.8L;
 static const long double Ein_kanal = 1.2L;
 
