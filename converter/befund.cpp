@@ -134,8 +134,9 @@ static long double Beste(const Glaette &g)
 // tones, sweeps, noise, silence in all eight forms).
 // Below this many bytes a verdict would rest on too few samples.
 static const T_laenge Mindestens = 1200;
-// A variance below a 16-bit sample of 2 is silence, dither at most; speech
-// peaking 65 dB below full scale still has 6 and reads right.
+// A variance below 4 (an RMS of two 16-bit steps) is silence: a constant or
+// a hiss of one step read 0.1 to 1.5, speech peaking 65 dB below full scale
+// 6, and it reads right.
 static const long double Stille_varianz = 4;
 // Sound reads smoother than this: speech at 44100 Hz below 0.15, at 8000 Hz
 // 0.57, drums 0.31. White noise reads 1.87 and up in every reading; cymbals
@@ -210,20 +211,30 @@ static const long double Gegenphase = 2.8L;
 // read 0.3 to 0.7 in half-second pieces, within and across alike; with the
 // bound at 0.5 some were taken for one channel. Below 0.8 two channels, from
 // 1.2 one, between them open.
+// Sure takes below 0.25 (unrelated channels read 0.1 and below, 8000 Hz
+// speech 0.28) or from 1.4.
 static const long double Zwei_kanaele = 0.8L;
+static const long double Zwei_sicher = 0.25L;
 static const long double Ein_kanal = 1.2L;
+static const long double Ein_sicher = 1.4L;
+// Within against across a frame: channels alike read 0.08 and below, one
+// channel 0.79 and up (drums); sure takes below 0.15 or from 0.8.
+static const long double Paar = 0.3L;
+static const long double Paar_sicher = 0.15L;
+static const long double Einzeln = 0.6L;
+static const long double Einzeln_sicher = 0.8L;
 
 static Sicherheit Kanaele_bestimmen(const Glaette &g, T_byte &kanaele)
 {
     long double c = g.zwei / g.nachbarn;
     long double p = Kleiner(g.innen, g.aussen) / Groesser(g.innen, g.aussen);
-    if ((c < Zwei_kanaele && g.nachbarn < Gegenphase) || p < 0.3L) {
+    if ((c < Zwei_kanaele && g.nachbarn < Gegenphase) || p < Paar) {
         kanaele = 2;
-        return c < 0.25L || p < 0.15L ? Sicher : Wahrscheinlich;
+        return c < Zwei_sicher || p < Paar_sicher ? Sicher : Wahrscheinlich;
     }
     kanaele = 1;
-    if (c >= Ein_kanal && p >= 0.6L)
-        return c >= 1.4L && p >= 0.8L ? Sicher : Wahrscheinlich;
+    if (c >= Ein_kanal && p >= Einzeln)
+        return c >= Ein_sicher && p >= Einzeln_sicher ? Sicher : Wahrscheinlich;
     return Unsicher;
 }
 
