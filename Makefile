@@ -5,7 +5,7 @@
 # make package: build/kelvo_VERSION_ARCH.deb, build/kelvo-dos-VERSION.zip and
 #   build-windows/kelvo-windows-VERSION.zip
 # make windows: build-windows/kelvo.exe (MinGW-w64); make check-windows: its tests under Wine
-# make bench: install what is missing, run both benchmarks
+# make bench: install what is missing, run the benchmarks
 # On a machine without make or cmake, ./kelvo-make TARGET installs them first.
 
 PREFIX ?= /usr/local
@@ -80,6 +80,7 @@ bench: deps-bench
 	$(CONFIGURE) -DKELVO_BENCH=ON
 	$(COMPILE)
 	bench/run
+	bench/look
 	bench/dos/run $(BUILD)
 
 clean:

@@ -117,35 +117,82 @@ static long double Kleiner(long double a, long double b)
     return a < b ? a : b;
 }
 
-static long double Beste(const Glaette &g)
+static long double Groesser(long double a, long double b)
 {
-    return Kleiner(g.nachbarn, g.zwei);
+    return a > b ? a : b;
 }
 
+// One channel takes the rougher of within and across a frame: two identical
+// channels read in the wrong byte order still match within each frame, and
+// the average alone let that pass for sound.
+static long double Beste(const Glaette &g)
+{
+    return Kleiner(Groesser(g.innen, g.aussen), g.zwei);
+}
+
+// Thresholds measured on the corpus of tests/corpus (speech, instruments,
+// tones, sweeps, noise, silence in all eight forms).
 // Below this many bytes a verdict would rest on too few samples.
 static const T_laenge Mindestens = 1200;
-// A variance below a 16-bit sample of 10 is silence, dither at most.
-static const long double Stille_varianz = 100;
-// Sound reads clearly smoother than this; white noise reads about 2.
-static const long double Klang = 0.5L;
+// A variance below 4 (an RMS of two 16-bit steps) is silence: a constant or
+// a hiss of one step read 0.1 to 1.5, speech peaking 65 dB below full scale
+// 6, and it reads right.
+static const long double Stille_varianz = 4;
+// Sound reads smoother than this: speech at 44100 Hz below 0.15, at 8000 Hz
+// 0.57, drums 0.31. White noise reads 1.87 and up in every reading; cymbals
+// alone (0.9 to 1.03), a sweep's top octaves and tones from 8 kHz up read
+// rougher and are left open.
+static const long double Klang = 0.8L;
+// Another reading within this factor of the best leaves the data open: the
+// right one was at least 3.4 times smoother than any other on all real
+// material (8000 Hz speech nearest), the made-up misleading ones 1.6.
+static const long double Abstand = 2.5L;
+// Sure takes a factor of 6, the others reading as noise (1 and up) and the
+// best one smooth (below 0.3): drums and quiet speech, at 5.4 to 5.8, and
+// 8000 Hz speech stay probable.
+static const long double Abstand_sicher = 6;
+static const long double Rauh = 1;
+static const long double Glatt_sicher = 0.3L;
+// Quiet samples, whose high byte only carries the sign, read in another
+// byte order or width with that byte low and their sound high: as smooth,
+// and hundreds of times louder. Speech peaking 65 dB below full scale read
+// 27000 times louder in the 24-bit readings of its 16 bits; the quietest
+// smooth reading is the one.
+static const long double Spiegel_lauter = 1000;
 
-// The other readings must read as noise, and far rougher than the best one.
-static Sicherheit Abstand_zu_anderen(const Glaette *g, Lesart beste)
+// The other readings must read far rougher than the best one.
+static Sicherheit Abstand_zu_anderen(const Glaette *g, Lesart beste, const bool *gespiegelt)
 {
     long double b = Beste(g[beste]);
     Sicherheit s = Sicher;
     for (int l = 0; l < Lesarten; ++l) {
-        if (l == beste)
+        if (l == beste || gespiegelt[l])
             continue;
         long double a = Beste(g[l]);
-        if (a < 1.0L || a < 3 * b)
+        if (a < Abstand * b)
             return Unsicher;
-        if (a < 1.3L || a < 6 * b)
+        if (a < Rauh || a < Abstand_sicher * b)
             s = Wahrscheinlich;
     }
-    if (b >= 0.3L)
+    if (b >= Glatt_sicher)
         s = Wahrscheinlich;
     return s;
+}
+
+// A reading as smooth as a far quieter one holds quiet samples turned
+// round: it is set aside, and the verdict is never sure.
+static bool Spiegel_finden(const Glaette *g, bool *gespiegelt)
+{
+    bool gefunden = false;
+    for (int l = 0; l < Lesarten; ++l) {
+        gespiegelt[l] = false;
+        for (int m = 0; m < Lesarten; ++m)
+            if (m != l && Beste(g[l]) < Klang && Beste(g[m]) < Klang && Beste(g[l]) < Abstand * Beste(g[m]) &&
+                g[l].varianz >= Spiegel_lauter * g[m].varianz)
+                gespiegelt[l] = true;
+        gefunden = gefunden || gespiegelt[l];
+    }
+    return gefunden;
 }
 
 // Two channels: each is smooth two samples apart while neighbours belong to
@@ -153,18 +200,41 @@ static Sicherheit Abstand_zu_anderen(const Glaette *g, Lesart beste)
 // alike, so differences within a frame are far below those across frames.
 // One channel: neighbours are smoother than samples two apart, and within and
 // across make no difference. A tone near half the rate reads like two
-// channels in anti-phase; such a reading decides nothing.
+// channels in anti-phase (nachbarn 3.5 to 4); such a reading decides nothing.
+// Two unrelated channels read nachbarn up to 2.5 on the corpus. A mono
+// recording under a strong tone near half the rate reads like two channels
+// of any nachbarn: the bytes are the same, no measure tells them apart.
+static const long double Gegenphase = 2.8L;
+// zwei / nachbarn: real mono material read 1.5 and up (a sweep, pink noise),
+// smooth mono about 4. Nearly alike channels that differ by more than a
+// sample's step (a clarinet in the middle, the synthesizer's effects apart)
+// read 0.3 to 0.7 in half-second pieces, within and across alike; with the
+// bound at 0.5 some were taken for one channel. Below 0.8 two channels, from
+// 1.2 one, between them open.
+// Sure takes below 0.25 (unrelated channels read 0.1 and below, 8000 Hz
+// speech 0.28) or from 1.4.
+static const long double Zwei_kanaele = 0.8L;
+static const long double Zwei_sicher = 0.25L;
+static const long double Ein_kanal = 1.2L;
+static const long double Ein_sicher = 1.4L;
+// Within against across a frame: channels alike read 0.08 and below, one
+// channel 0.79 and up (drums); sure takes below 0.15 or from 0.8.
+static const long double Paar = 0.3L;
+static const long double Paar_sicher = 0.15L;
+static const long double Einzeln = 0.6L;
+static const long double Einzeln_sicher = 0.8L;
+
 static Sicherheit Kanaele_bestimmen(const Glaette &g, T_byte &kanaele)
 {
     long double c = g.zwei / g.nachbarn;
-    long double p = Kleiner(g.innen, g.aussen) / (g.innen > g.aussen ? g.innen : g.aussen);
-    if ((c < 0.5L && g.nachbarn < 2.5L) || p < 0.3L) {
+    long double p = Kleiner(g.innen, g.aussen) / Groesser(g.innen, g.aussen);
+    if ((c < Zwei_kanaele && g.nachbarn < Gegenphase) || p < Paar) {
         kanaele = 2;
-        return c < 0.25L || p < 0.15L ? Sicher : Wahrscheinlich;
+        return c < Zwei_sicher || p < Paar_sicher ? Sicher : Wahrscheinlich;
     }
     kanaele = 1;
-    if (c >= 0.5L && p >= 0.6L)
-        return c >= 1.2L && p >= 0.8L ? Sicher : Wahrscheinlich;
+    if (c >= Ein_kanal && p >= Einzeln)
+        return c >= Ein_sicher && p >= Einzeln_sicher ? Sicher : Wahrscheinlich;
     return Unsicher;
 }
 
@@ -183,24 +253,29 @@ Befund Befund_bilden(const T_byte *daten, T_laenge n)
     if (n < Mindestens)
         return befund;
     Glaette g[Lesarten];
-    Lesart beste = Lesart_16_gross;
     long double leiseste = -1;
     for (int l = 0; l < Lesarten; ++l) {
         g[l] = Glaette_aus(Messung[l]);
         if (leiseste < 0 || g[l].varianz < leiseste)
             leiseste = g[l].varianz;
-        if (Beste(g[l]) < Beste(g[beste]))
-            beste = (Lesart)l;
     }
-    befund.lesart = beste;
     befund.grund = Stille;
     if (leiseste < Stille_varianz)
         return befund;
+    bool gespiegelt[Lesarten];
+    bool spiegel = Spiegel_finden(g, gespiegelt);
+    int beste = -1;
+    for (int l = 0; l < Lesarten; ++l)
+        if (!gespiegelt[l] && (beste < 0 || Beste(g[l]) < Beste(g[beste])))
+            beste = l;
+    befund.lesart = (Lesart)beste;
     befund.grund = Rauschen;
     if (Beste(g[beste]) >= Klang)
         return befund;
     befund.grund = Mehrdeutig;
-    Sicherheit art = Abstand_zu_anderen(g, beste);
+    Sicherheit art = Abstand_zu_anderen(g, befund.lesart, gespiegelt);
+    if (spiegel && art == Sicher)
+        art = Wahrscheinlich;
     Sicherheit kanaele = Kanaele_bestimmen(g[beste], befund.kanaele);
     if (art == Unsicher || kanaele == Unsicher)
         return befund;
