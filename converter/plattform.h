@@ -101,7 +101,7 @@ void Fortschritt_nachtragen();
 // Supplied by the converter: a 2wav target's header gets the sizes of the
 // samples it holds. The way out of a run calls it after the last write-out and
 // before closing, while the target is open for writing; only the first call
-// acts. A failure is left pending.
+// that returns acts. A failure is left pending.
 void Kopf_nachtragen();
 
 #endif

@@ -421,4 +421,50 @@ const Piped Piped_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, HeaderFromPipe, ::testing::ValuesIn(Piped_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+
+// A stop inside the last write-out or the header's rewrite of a complete run
+// from a pipe, whose header states 0 bytes until then: the rewrite is done
+// whole on the way out.
+struct Late {
+    const char *name;
+    int nth;  // of the target's writes, the header's first, the rewrite's last
+    int sig;
+};
+
+void PrintTo(const Late &c, std::ostream *os) { *os << c.name; }
+
+class StopInsideTheRewrite : public ::testing::TestWithParam<Late> {};
+
+TEST_P(StopInsideTheRewrite, HeaderStatesTheSamplesHeld)
+{
+    const Late &c = GetParam();
+    Scratch s;
+    Fifo fifo(s.path("pipe"));
+    Terminal::Options o{{"pipe", "out", "2wav", "16", "44100"}, "vt100", s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=out",
+             "KELVO_FAULT_RAISE=" + std::to_string(c.nth) + ":" + std::to_string(c.sig),
+             "KELVO_FAULT_FIRED=" + s.path("fired")};
+    Terminal t(o);
+    ASSERT_TRUE(fifo.open_writer(t));
+    const std::string data = pattern(100002, 31);
+    fifo.feed(t, data);
+    fifo.close_end();
+    t.finish();
+
+    ASSERT_TRUE(exists(s.path("fired")));
+    EXPECT_EQ(t.status(), 255);
+    EXPECT_EQ(t.err(), "");
+    EXPECT_TRUE(read_file(s.path("out")) == wave_header(100002, 44100, 16) + reversed(data, 16))
+        << "header of " << ::testing::PrintToString(read_file(s.path("out"), 44));
+}
+
+const Late Late_cases[] = {
+    {"LastWriteOut", 2, SIGTERM},
+    {"Rewrite", 3, SIGINT},
+    {"RewriteHangUp", 3, SIGHUP},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, StopInsideTheRewrite, ::testing::ValuesIn(Late_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace
