@@ -123,7 +123,7 @@ void Pruefen()
 // Each failure on the way out gets its own line behind the cause's. Only a
 // failed write-out or close takes over the status: it alone tells that the
 // target lacks samples the progress counted. The header's sizes are a
-// correction; their failure is told but leaves the cause's status.
+// correction; their failure is always told but leaves the status as it is.
 void Auslaufen(int status)
 {
     Im_bericht = true;
@@ -137,7 +137,7 @@ void Auslaufen(int status)
     Nummer = 0;
     if (F_out.offen && !F_out.nur_lesen)
         Kopf_nachtragen();
-    if (Nummer != 0 && !ausschreiben_gescheitert)
+    if (Nummer != 0)
         Melden();
     Nummer = 0;
     Dateien_freigeben();
