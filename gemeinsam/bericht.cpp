@@ -135,6 +135,10 @@ void Auslaufen(int status)
         status = Nummer % 256;
     }
     Nummer = 0;
+    // A name is set once a file was opened. The header's file is reached anew
+    // when the run ends before it was opened for the samples: none are stated.
+    if (F_out.name == nullptr && F_wav.name != nullptr)
+        Dat_oeffnen_anhaengen(F_out, Datout);
     if (F_out.offen && !F_out.nur_lesen)
         Kopf_nachtragen();
     if (Nummer != 0)

@@ -422,6 +422,42 @@ INSTANTIATE_TEST_SUITE_P(Table, HeaderFromPipe, ::testing::ValuesIn(Piped_cases)
                          [](const auto &info) { return std::string(info.param.name); });
 
 
+// A stop from the moment the header's file is created until the target is
+// open again for the samples: the header states the none it is followed by.
+struct Early {
+    const char *name;
+    std::string fault;  // where the stop comes
+};
+
+void PrintTo(const Early &c, std::ostream *os) { *os << c.name; }
+
+class StopBeforeTheSamples : public ::testing::TestWithParam<Early> {};
+
+TEST_P(StopBeforeTheSamples, HeaderStatesNoSamples)
+{
+    const Early &c = GetParam();
+    Scratch s;
+    write_file(s.path("in"), pattern(100002, 30));
+    Terminal::Options o{{"in", "out", "2wav", "16", "44100"}, "vt100", s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=out", c.fault, "KELVO_FAULT_FIRED=" + s.path("fired")};
+    Outcome r = run_kelvo(o);
+    ASSERT_TRUE(exists(s.path("fired")));
+
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_file(s.path("out")), wave_header(0, 44100, 16));
+}
+
+const Early Early_cases[] = {
+    // As the emptying of a large old target ends.
+    {"AsHeaderFileCreated", "KELVO_FAULT_RAISE_AFTER=open:1:" + std::to_string(SIGTERM)},
+    {"InsideHeaderWrite", "KELVO_FAULT_RAISE=1:" + std::to_string(SIGINT)},
+    {"AsHeaderFileClosed", "KELVO_FAULT_RAISE_AFTER=close:1:" + std::to_string(SIGHUP)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, StopBeforeTheSamples, ::testing::ValuesIn(Early_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // A stop inside the last write-out or the header's rewrite of a complete run
 // from a pipe, whose header states 0 bytes until then: the rewrite is done
 // whole on the way out.
