@@ -23,6 +23,7 @@ static volatile sig_atomic_t Faellig;       // the scheduled redraw is due
 static volatile sig_atomic_t Groesse_neu;
 static volatile sig_atomic_t Stoppsignal;   // SIGINT, SIGTERM or SIGHUP, 0 for none
 static int Im_nachtragen;        // a stop waits until the progress text is written whole
+static struct sigaction Vor_curses_tstp;    // the suspend key's handling before ncurses took it
 
 static void Bei_uhr(int)
 {
@@ -89,6 +90,7 @@ static void Starten()
     Fangen(SIGINT, Bei_stopp);
     Fangen(SIGTERM, Bei_stopp);
     Fangen(SIGHUP, Bei_stopp);
+    sigaction(SIGTSTP, nullptr, &Vor_curses_tstp);
     if (newterm(nullptr, stdout, stdin) == nullptr) {
         fputs("could not init curses", stderr);
         exit(1);
@@ -271,8 +273,16 @@ void Kon_beenden()
     Nachtragen();
     Aktiv = false;
     Uhr(0);
+    // ncurses's suspend handler puts the full screen back on resume; once the
+    // console is left, a suspend stops the program as it is.
+    sigset_t halten, vorher;
+    sigemptyset(&halten);
+    sigaddset(&halten, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &halten, &vorher);
     wrefresh(stdscr);
     endwin();
+    sigaction(SIGTSTP, &Vor_curses_tstp, nullptr);
+    sigprocmask(SIG_SETMASK, &vorher, nullptr);
     signal(SIGALRM, SIG_DFL);
     // The run is ending as its first cause says: a second Ctrl-C while the
     // files are written out must not kill it halfway through a sample.

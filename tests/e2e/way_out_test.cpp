@@ -503,4 +503,33 @@ const Late Late_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, StopInsideTheRewrite, ::testing::ValuesIn(Late_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The suspend key while the files are written out on the way out: the
+// console has been left by then, and stays left; the terminal keeps the modes
+// it was found with.
+TEST(SuspendOnTheWayOut, TerminalLeftAsFound)
+{
+    Scratch s;
+    Fifo source(s.path("pipe"));
+    Terminal::Options o{{"pipe", "out", "2sd", "16", "44100"}, "xterm", s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=out", "KELVO_FAULT_PAUSE=1:1000"};
+    Terminal t(o);
+    ASSERT_TRUE(source.open_writer(t));
+    const std::string data = pattern(200000, 33);
+    source.feed(t, data);
+    ASSERT_TRUE(t.wait_for(row_is(2, "196608 byte"))) << ::testing::PrintToString(t.rows());
+    t.send("\x03");
+    ASSERT_TRUE(t.wait_for([](const Terminal &t) {
+        return t.raw().find("\033[?1049l") != std::string::npos;
+    }));
+    t.send("\x1a");
+    t.finish();
+
+    EXPECT_EQ(t.status(), 255);
+    EXPECT_TRUE(read_file(s.path("out")) == reversed(data, 16));
+    EXPECT_GT(t.raw().rfind("\033[?1049l"), t.raw().rfind("\033[?1049h"))
+        << "the full-screen page came back";
+    EXPECT_EQ(t.local_modes() & (ICANON | ECHO), unsigned(ICANON | ECHO))
+        << "echo or line editing left off";
+}
+
 }  // namespace
