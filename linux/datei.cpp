@@ -122,13 +122,14 @@ static bool Selbe_wie(int fd, const struct stat &z)
 }
 
 // The console writes to standard output, under whatever name: /dev/stdout, the
-// file it was redirected to, a pipe, the terminal.
+// file it was redirected to, a pipe, the terminal. The failure report goes to
+// standard error, which is kept apart the same way.
 void Dat_nicht_konsole(Text name)
 {
     struct stat z;
     if (stat(name.Zeichen, &z) != 0)
         return;
-    if (Selbe_wie(STDOUT_FILENO, z))
+    if (Selbe_wie(STDOUT_FILENO, z) || Selbe_wie(STDERR_FILENO, z))
         Fehler_datei(Nr_konsole, name.Zeichen);
 }
 
