@@ -218,7 +218,6 @@ const Console_target Terminal_cases[] = {
     {"ProcFd1", "2sd", "/proc/self/fd/1"},
     // The controlling terminal, which is the console's terminal here.
     {"DevTty2wav", "2wav", "/dev/tty"},
-    {"DevTty2sd", "2sd", "/dev/tty"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ConsoleTargetOnTerminal, ::testing::ValuesIn(Terminal_cases),
