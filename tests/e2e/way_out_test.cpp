@@ -206,6 +206,17 @@ bool writes_to(int pid, const std::string &path)
     return false;
 }
 
+// kelvo SOURCE out 2sd 16 44100 for execve; a build for another processor
+// runs under qemu-user.
+std::vector<const char *> argv_2sd(const char *source)
+{
+    std::vector<const char *> argv(Emulator, Emulator + sizeof Emulator / sizeof *Emulator - 1);
+    for (const char *a : {KELVO_PATH, source, "out", "2sd", "16", "44100"})
+        argv.push_back(a);
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // A named-pipe target whose reader leaves before the header is written: a
 // write failure like any other, reported, instead of a death by SIGPIPE.
 TEST(BrokenPipe, TargetReaderGone)
@@ -241,11 +252,7 @@ TEST(BrokenPipe, ConsoleReaderGone)
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     close(out[0]);
-    // A build for another processor runs under qemu-user.
-    std::vector<const char *> argv(Emulator, Emulator + sizeof Emulator / sizeof *Emulator - 1);
-    for (const char *a : {KELVO_PATH, "in", "out", "2sd", "16", "44100"})
-        argv.push_back(a);
-    argv.push_back(nullptr);
+    std::vector<const char *> argv = argv_2sd("in");
     const char *env[] = {"TERM=vt100", "PATH=/usr/bin:/bin", nullptr};
     pid_t pid = fork();
     if (pid == 0) {
@@ -531,5 +538,109 @@ TEST(SuspendOnTheWayOut, TerminalLeftAsFound)
     EXPECT_EQ(t.local_modes() & (ICANON | ECHO), unsigned(ICANON | ECHO))
         << "echo or line editing left off";
 }
+
+// A stop while the console cannot write: its output paused by the terminal
+// (Ctrl-S), or standard output a pipe that is full and never read. The stop
+// ends the run at once, every whole sample read is kept, and what could not be
+// shown stays unshown; a paused terminal gets its modes back.
+struct Blocked {
+    const char *name;
+    bool pipe;  // standard output a full pipe; otherwise the terminal, paused
+    int sig;
+};
+
+void PrintTo(const Blocked &c, std::ostream *os) { *os << c.name; }
+
+class StopWhileOutputBlocked : public ::testing::TestWithParam<Blocked> {};
+
+// Runs kelvo with standard output a pipe already full, standard input and
+// error on /dev/null; the source a named pipe fed a little. Returns the status
+// after the stop, or -1 when the program did not end within 5 s.
+int stop_with_full_pipe(const Scratch &s, const std::string &data, int sig)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return -2;
+    fcntl(out[1], F_SETFL, O_NONBLOCK);
+    const std::string filler(65536, 'x');
+    while (write(out[1], filler.data(), filler.size()) > 0) {
+    }
+    fcntl(out[1], F_SETFL, 0);
+    std::vector<const char *> argv = argv_2sd("pipe");
+    const char *env[] = {"TERM=vt100", "PATH=/usr/bin:/bin", nullptr};
+    pid_t pid = fork();
+    if (pid == 0) {
+        int nothing = open("/dev/null", O_RDWR);
+        dup2(nothing, 0);
+        dup2(out[1], 1);
+        dup2(nothing, 2);
+        if (chdir(s.dir().c_str()) != 0)
+            _exit(126);
+        execve(argv[0], const_cast<char *const *>(argv.data()), const_cast<char *const *>(env));
+        _exit(127);
+    }
+    close(out[1]);
+    int writer = -1;
+    for (int k = 0; k < 500 && writer < 0; ++k) {
+        writer = open(s.path("pipe").c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0)
+            usleep(10000);
+    }
+    int status = -1;
+    if (writer >= 0 && write(writer, data.data(), data.size()) == ssize_t(data.size())) {
+        // Long enough for the console's next redraw to meet the full pipe.
+        usleep(500000);
+        kill(pid, sig);
+        for (int k = 0; k < 500 && waitpid(pid, &status, WNOHANG) == 0; ++k)
+            usleep(10000);
+    }
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        status = -1;
+    } else {
+        status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    }
+    if (writer >= 0)
+        close(writer);
+    close(out[0]);
+    return status;
+}
+
+TEST_P(StopWhileOutputBlocked, EndsAtOnceKeepingTheSamples)
+{
+    const Blocked &c = GetParam();
+    Scratch s;
+    Fifo source(s.path("pipe"));
+    const std::string data = pattern(60000, 34);
+    if (c.pipe) {
+        EXPECT_EQ(stop_with_full_pipe(s, data, c.sig), 255) << "-1: still blocked after 5 s";
+    } else {
+        Terminal t({{"pipe", "out", "2sd", "16", "44100"}, "vt100", s.dir()});
+        ASSERT_TRUE(source.open_writer(t));
+        source.write_bytes(data.substr(0, 30000));
+        ASSERT_TRUE(t.wait_for(row_is(2, "28672 byte"))) << ::testing::PrintToString(t.rows());
+        t.send("\x13");
+        source.write_bytes(data.substr(30000));
+        usleep(500000);
+        t.signal(c.sig);
+        t.finish(5000);
+        EXPECT_EQ(t.status(), 255);
+        EXPECT_EQ(t.local_modes() & (ICANON | ECHO), unsigned(ICANON | ECHO))
+            << "echo or line editing left off";
+    }
+    EXPECT_TRUE(read_file(s.path("out")) == reversed(data, 16))
+        << "target of " << size_of(s.path("out")) << " bytes";
+}
+
+const Blocked Blocked_cases[] = {
+    {"PausedTerminalTermination", false, SIGTERM},
+    {"PausedTerminalHangUp", false, SIGHUP},
+    {"FullPipeTermination", true, SIGTERM},
+    {"FullPipeInterrupt", true, SIGINT},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, StopWhileOutputBlocked, ::testing::ValuesIn(Blocked_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
