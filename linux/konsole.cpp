@@ -34,15 +34,19 @@ static volatile sig_atomic_t Im_stoppen;
 static struct termios Modi_vorher;
 static bool Modi_bekannt;
 
-// The console's output can go on: it has room.
+// The console's output can go on: it has room, and the terminal is not
+// another job's (a background run that touches it is stopped).
 static bool Ausgabe_frei()
 {
     struct pollfd p = {Ausgabe, POLLOUT, 0};
-    return poll(&p, 1, 0) == 1;
+    if (poll(&p, 1, 0) != 1)
+        return false;
+    pid_t vorne = tcgetpgrp(Ausgabe);
+    return vorne < 0 || vorne == getpgrp();
 }
 
 // A stop does not wait for the console's output (a paused terminal, a pipe
-// nobody reads): ncurses's writes
+// nobody reads, a terminal that belongs to another job): ncurses's writes
 // then fail at once, and what they held stays unshown. Safe in a handler.
 static void Ausgabe_kappen()
 {
@@ -345,8 +349,9 @@ void Kon_beenden()
     wrefresh(stdscr);
     endwin();
     Uhr(0);
-    // ncurses could not set the modes back through the cut-off copy.
-    if (Gekappt && Modi_bekannt)
+    // ncurses could not set the modes back through the cut-off copy; in the
+    // background they are the shell's already.
+    if (Gekappt && Modi_bekannt && tcgetpgrp(STDOUT_FILENO) == getpgrp())
         tcsetattr(STDOUT_FILENO, TCSANOW, &Modi_vorher);
     sigaction(SIGTSTP, &Vor_curses_tstp, nullptr);
     sigprocmask(SIG_SETMASK, &vorher, nullptr);

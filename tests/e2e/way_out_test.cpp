@@ -643,4 +643,39 @@ const Blocked Blocked_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, StopWhileOutputBlocked, ::testing::ValuesIn(Blocked_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A run started in the background of a shell with job control is stopped as
+// its console first sets the terminal's modes; the termination signal and a
+// continue (what the shell's kill sends to a stopped job) end it, without
+// waiting for the terminal again.
+TEST(BackgroundRun, EndsOnTermination)
+{
+    if (Emulator[0] != nullptr)
+        GTEST_SKIP() << "the shell starts the program itself";
+    Scratch s;
+    write_file(s.path("in"), pattern(10000, 35));
+    Terminal::Options o{{"-c", std::string("set -m; ") + KELVO_PATH +
+                                   " in out 2sd 16 44100 & p=$!; echo $p > pid; s=150;"
+                                   " while [ $s = 150 ]; do wait $p; s=$?; sleep 0.1; done; echo $s > status"},
+                        "vt100", s.dir()};
+    o.program = "/bin/sh";
+    Terminal t(o);
+    int pid = 0;
+    auto stopped = [&](const Terminal &) {
+        if (pid == 0 && exists(s.path("pid")))
+            pid = std::stoi("0" + read_file(s.path("pid")));
+        if (pid == 0)
+            return false;
+        std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+        size_t close = stat.rfind(')');
+        return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+    };
+    ASSERT_TRUE(t.wait_for(stopped, 5000)) << "the background run was never stopped";
+    kill(pid, SIGTERM);
+    kill(pid, SIGCONT);
+    ASSERT_TRUE(t.wait_for([&](const Terminal &) { return exists(s.path("status")) && read_file(s.path("status")).size() > 0; }, 5000))
+        << "still there after the termination signal";
+    EXPECT_EQ(read_file(s.path("status")), "255\n");
+    t.finish();
+}
+
 }  // namespace
