@@ -13,6 +13,8 @@ static void Ziel_oeffnen()
     Pruefen();
     T_bytes ende = Dat_groesse(F_out);
     Pruefen();
+    if (Gleich(Aktion, "2wav"))
+        ende = Muster_ab(ende);
     Dat_setzen(F_out, ende);
     Pruefen();
 }

@@ -66,6 +66,11 @@ T_bytes Kopf_datengroesse(T_bytes laenge)
     return daten;
 }
 
+T_bytes Muster_ab(T_bytes laenge)
+{
+    return laenge < (T_bytes)Kopf_laenge ? (T_bytes)Kopf_laenge : laenge;
+}
+
 // Once per run: a rewrite that failed at the end of a complete run is not
 // tried again, and told again, on the way out that reports it. Marked only
 // once it has returned: a stop inside it leaves the whole rewrite to the way out.

@@ -142,6 +142,9 @@ T_bytes Dat_groesse(Datei &f)
         Fehler_datei(Nr_stat, f.name);
         return 0;
     }
+    // A block device states no size; as a target it holds what this run wrote.
+    if (f.schreibend && S_ISBLK(st.st_mode))
+        return (T_bytes)f.stelle;
     return (T_bytes)st.st_size;
 }
 

@@ -678,4 +678,72 @@ TEST(BackgroundRun, EndsOnTermination)
     t.finish();
 }
 
+// A block device as 2wav target reports a size of 0: the samples still go
+// right behind the header, and the header states the whole samples written.
+class LoopDevice {
+public:
+    explicit LoopDevice(const std::string &image)
+    {
+        write_file(image, std::string(1 << 20, '\xee'));
+        FILE *p = popen(("losetup -f --show " + image + " 2>/dev/null").c_str(), "r");
+        char name[256] = "";
+        if (p != nullptr) {
+            if (fgets(name, sizeof name, p) == nullptr)
+                name[0] = 0;
+            pclose(p);
+        }
+        device_ = name;
+        if (!device_.empty() && device_.back() == '\n')
+            device_.pop_back();
+    }
+    ~LoopDevice()
+    {
+        if (!device_.empty())
+            shell("losetup -d " + device_);
+    }
+    const std::string &device() const { return device_; }
+
+private:
+    std::string device_;
+};
+
+struct Device {
+    const char *name;
+    size_t source;
+    int status;
+};
+
+void PrintTo(const Device &c, std::ostream *os) { *os << c.name; }
+
+class BlockDeviceTarget : public ::testing::TestWithParam<Device> {};
+
+TEST_P(BlockDeviceTarget, SamplesBehindTheHeader)
+{
+    const Device &c = GetParam();
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a loop device needs root";
+    Scratch s;
+    LoopDevice loop(s.path("image"));
+    if (loop.device().empty())
+        GTEST_SKIP() << "no loop device here";
+    const std::string source = pattern(c.source, 36);
+    write_file(s.path("in"), source);
+    Outcome r = run_kelvo({{"in", loop.device(), "2wav", "16", "44100"}, "vt100", s.dir()});
+
+    EXPECT_EQ(r.status, c.status);
+    const std::string samples = reversed(source, 16);
+    const std::string expected = wave_header(uint32_t(samples.size()), 44100, 16) + samples;
+    EXPECT_TRUE(read_file(loop.device(), expected.size()) == expected)
+        << "header " << ::testing::PrintToString(read_file(loop.device(), 44));
+}
+
+const Device Device_cases[] = {
+    {"Complete", 100002, 0},
+    // The first header states the source's odd size; the way out sets the true one.
+    {"SourceEndsInsideSample", 100001, 198},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BlockDeviceTarget, ::testing::ValuesIn(Device_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 }  // namespace
