@@ -13,6 +13,8 @@ static void Ziel_oeffnen()
     Pruefen();
     T_bytes ende = Dat_groesse(F_out);
     Pruefen();
+    if (Gleich(Aktion, "2wav"))
+        ende = Muster_ab(ende);
     Dat_setzen(F_out, ende);
     Pruefen();
 }
@@ -47,6 +49,12 @@ void Start()
         Tausch16();
     if (Bitrate == 24)
         Tausch24();
+    // The samples go out before the header's sizes are set: a failure of
+    // each is then told, in that order.
+    if (Gleich(Aktion, "2wav")) {
+        Dat_groesse(F_out);
+        Pruefen();
+    }
     Kopf_nachtragen();
     Pruefen();
     Dat_schliessen(F_in);

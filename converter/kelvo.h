@@ -23,6 +23,9 @@ void Start();
 void Wav_kopf();
 void Kopf_fuellen(T_byte *kopf);      // the 44-byte header from Ziel, Bitrate and Samprate
 T_bytes Kopf_datengroesse(T_bytes laenge);  // the data size a header states for a target of laenge bytes
+// Where a 2wav target of laenge bytes takes its samples: behind them, and never
+// before the header's end, also where a device states no size.
+T_bytes Muster_ab(T_bytes laenge);
 void Tausch16();
 void Tausch24();
 

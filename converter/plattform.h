@@ -42,7 +42,7 @@ bool Dat_probieren(Datei &f, Text name);         // the same; false with nothing
 void Dat_oeffnen_anhaengen(Datei &f, Text name); // existing file, for writing, not emptied
 void Dat_erzeugen(Datei &f, Text name);          // create or empty, for writing
 void Dat_nicht_quelle(const Datei &quelle, Text name); // failure when name is the open source
-void Dat_nicht_konsole(Text name);               // failure when name is where the console writes
+void Dat_nicht_konsole(Text name);               // failure when name is where the console or the report writes
 T_bytes Dat_groesse(Datei &f);                   // of a target: with what is buffered written out first
 void Dat_setzen(Datei &f, T_bytes stelle);
 void Dat_schliessen(Datei &f);                   // writes out what is buffered
@@ -101,7 +101,7 @@ void Fortschritt_nachtragen();
 // Supplied by the converter: a 2wav target's header gets the sizes of the
 // samples it holds. The way out of a run calls it after the last write-out and
 // before closing, while the target is open for writing; only the first call
-// acts. A failure is left pending.
+// that returns acts. A failure is left pending.
 void Kopf_nachtragen();
 
 #endif

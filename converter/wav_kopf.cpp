@@ -66,21 +66,27 @@ T_bytes Kopf_datengroesse(T_bytes laenge)
     return daten;
 }
 
+T_bytes Muster_ab(T_bytes laenge)
+{
+    return laenge < (T_bytes)Kopf_laenge ? (T_bytes)Kopf_laenge : laenge;
+}
+
 // Once per run: a rewrite that failed at the end of a complete run is not
-// tried again, and told again, on the way out that reports it.
+// tried again, and told again, on the way out that reports it. Marked only
+// once it has returned: a stop inside it leaves the whole rewrite to the way out.
 static bool Nachgetragen;
 
 void Kopf_nachtragen()
 {
     if (Nachgetragen || !Gleich(Aktion, "2wav"))
         return;
-    Nachgetragen = true;
     T_bytes laenge = Dat_groesse(F_out);
-    if (laenge < (T_bytes)Kopf_laenge)
-        return;
-    T_byte kopf[Kopf_laenge];
-    Kopf_fuer(kopf, Kopf_datengroesse(laenge));
-    Dat_ueberschreiben(F_out, 0, kopf, Kopf_laenge);
+    if (laenge >= (T_bytes)Kopf_laenge) {
+        T_byte kopf[Kopf_laenge];
+        Kopf_fuer(kopf, Kopf_datengroesse(laenge));
+        Dat_ueberschreiben(F_out, 0, kopf, Kopf_laenge);
+    }
+    Nachgetragen = true;
 }
 
 void Wav_kopf()

@@ -123,7 +123,7 @@ void Pruefen()
 // Each failure on the way out gets its own line behind the cause's. Only a
 // failed write-out or close takes over the status: it alone tells that the
 // target lacks samples the progress counted. The header's sizes are a
-// correction; their failure is told but leaves the cause's status.
+// correction; their failure is always told but leaves the status as it is.
 void Auslaufen(int status)
 {
     Im_bericht = true;
@@ -135,9 +135,13 @@ void Auslaufen(int status)
         status = Nummer % 256;
     }
     Nummer = 0;
+    // A name is set once a file was opened. The header's file is reached anew
+    // when the run ends before it was opened for the samples: none are stated.
+    if (F_out.name == nullptr && F_wav.name != nullptr)
+        Dat_oeffnen_anhaengen(F_out, Datout);
     if (F_out.offen && !F_out.nur_lesen)
         Kopf_nachtragen();
-    if (Nummer != 0 && !ausschreiben_gescheitert)
+    if (Nummer != 0)
         Melden();
     Nummer = 0;
     Dateien_freigeben();

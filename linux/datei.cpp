@@ -3,6 +3,8 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "kelvo.h"
@@ -100,16 +102,34 @@ void Dat_nicht_quelle(const Datei &quelle, Text name)
         Fehler_datei(Nr_selbe_datei, name.Zeichen);
 }
 
+// Whether z is fd's file under any name. A sink such as /dev/null mixes
+// nothing; a terminal is also reached through another node of its device
+// and, when it controls the process, through /dev/tty.
+static bool Selbe_wie(int fd, const struct stat &z)
+{
+    struct stat k;
+    if (fstat(fd, &k) != 0)
+        return false;
+    bool terminal = isatty(fd);
+    if (S_ISCHR(z.st_mode) && !terminal)
+        return false;
+    if (k.st_dev == z.st_dev && k.st_ino == z.st_ino)
+        return true;
+    if (!terminal || !S_ISCHR(z.st_mode))
+        return false;
+    // Device 5,0 is /dev/tty, the terminal that controls the process.
+    return z.st_rdev == k.st_rdev || (z.st_rdev == makedev(5, 0) && tcgetsid(fd) == getsid(0));
+}
+
 // The console writes to standard output, under whatever name: /dev/stdout, the
-// file it was redirected to, a pipe. A sink such as /dev/null mixes nothing.
+// file it was redirected to, a pipe, the terminal. The failure report goes to
+// standard error, which is kept apart the same way.
 void Dat_nicht_konsole(Text name)
 {
-    struct stat k, z;
-    if (fstat(STDOUT_FILENO, &k) != 0 || stat(name.Zeichen, &z) != 0)
+    struct stat z;
+    if (stat(name.Zeichen, &z) != 0)
         return;
-    if (S_ISCHR(z.st_mode) && !isatty(STDOUT_FILENO))
-        return;
-    if (k.st_dev == z.st_dev && k.st_ino == z.st_ino)
+    if (Selbe_wie(STDOUT_FILENO, z) || Selbe_wie(STDERR_FILENO, z))
         Fehler_datei(Nr_konsole, name.Zeichen);
 }
 
@@ -122,6 +142,9 @@ T_bytes Dat_groesse(Datei &f)
         Fehler_datei(Nr_stat, f.name);
         return 0;
     }
+    // A block device states no size; as a target it holds what this run wrote.
+    if (f.schreibend && S_ISBLK(st.st_mode))
+        return (T_bytes)f.stelle;
     return (T_bytes)st.st_size;
 }
 

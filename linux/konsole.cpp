@@ -4,6 +4,7 @@
 #include <curses.h>
 #include <term.h>
 #include <errno.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <stdio.h>
@@ -11,6 +12,8 @@
 #include <string.h>
 #include <sys/ioctl.h>
 #include <sys/time.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "kelvo.h"
 #include "linux.h"
@@ -23,10 +26,43 @@ static volatile sig_atomic_t Faellig;       // the scheduled redraw is due
 static volatile sig_atomic_t Groesse_neu;
 static volatile sig_atomic_t Stoppsignal;   // SIGINT, SIGTERM or SIGHUP, 0 for none
 static int Im_nachtragen;        // a stop waits until the progress text is written whole
+static struct sigaction Vor_curses_tstp;    // the suspend key's handling before ncurses took it
+static int Ausgabe = -1;         // ncurses writes here: a copy of standard output
+static int Sackgasse = -1;       // a pipe's reading end: no terminal, and writes on it fail at once
+static volatile sig_atomic_t Gekappt;       // Ausgabe leads to Sackgasse now
+static volatile sig_atomic_t Im_stoppen;
+static struct termios Modi_vorher;
+static bool Modi_bekannt;
+
+// The console's output can go on: it has room, and the terminal is not
+// another job's (a background run that touches it is stopped).
+static bool Ausgabe_frei()
+{
+    struct pollfd p = {Ausgabe, POLLOUT, 0};
+    if (poll(&p, 1, 0) != 1)
+        return false;
+    pid_t vorne = tcgetpgrp(Ausgabe);
+    return vorne < 0 || vorne == getpgrp();
+}
+
+// A stop does not wait for the console's output (a paused terminal, a pipe
+// nobody reads, a terminal that belongs to another job): ncurses's writes
+// then fail at once, and what they held stays unshown. Safe in a handler.
+static void Ausgabe_kappen()
+{
+    int fehler = errno;
+    if (Ausgabe >= 0 && Sackgasse >= 0 && !Gekappt && !Ausgabe_frei()) {
+        dup2(Sackgasse, Ausgabe);
+        Gekappt = 1;
+    }
+    errno = fehler;
+}
 
 static void Bei_uhr(int)
 {
     Faellig = 1;
+    if (Im_stoppen)
+        Ausgabe_kappen();
 }
 
 static void Bei_groesse(int)
@@ -37,6 +73,7 @@ static void Bei_groesse(int)
 static void Bei_stopp(int signal)
 {
     Stoppsignal = signal;
+    Ausgabe_kappen();
 }
 
 // No SA_RESTART: a read that blocks returns early, so a stop or a redraw does not wait for data.
@@ -49,12 +86,34 @@ static void Fangen(int signal, void (*behandlung)(int))
     sigaction(signal, &sa, nullptr);
 }
 
-static void Uhr(long mikrosekunden)
+static void Uhr(long mikrosekunden, bool wiederholen = false)
 {
     struct itimerval t;
     memset(&t, 0, sizeof t);
     t.it_value.tv_usec = mikrosekunden;
+    if (wiederholen)
+        t.it_interval = t.it_value;
     setitimer(ITIMER_REAL, &t, nullptr);
+}
+
+// ncurses gets its own copy of standard output, which a stop can cut off
+// without touching standard output itself.
+static FILE *Ausgabe_einrichten()
+{
+    Modi_bekannt = tcgetattr(STDOUT_FILENO, &Modi_vorher) == 0;
+    int rohr[2];
+    if (pipe2(rohr, O_CLOEXEC) != 0)
+        return stdout;
+    close(rohr[1]);
+    Sackgasse = rohr[0];
+    Ausgabe = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    FILE *aus = Ausgabe >= 0 ? fdopen(Ausgabe, "w") : nullptr;
+    if (aus != nullptr)
+        return aus;
+    if (Ausgabe >= 0)
+        close(Ausgabe);
+    Ausgabe = -1;
+    return stdout;
 }
 
 // The Linux console's "PC character set" mode (SGR 11) shows each byte from
@@ -89,7 +148,8 @@ static void Starten()
     Fangen(SIGINT, Bei_stopp);
     Fangen(SIGTERM, Bei_stopp);
     Fangen(SIGHUP, Bei_stopp);
-    if (newterm(nullptr, stdout, stdin) == nullptr) {
+    sigaction(SIGTSTP, nullptr, &Vor_curses_tstp);
+    if (newterm(nullptr, Ausgabe_einrichten(), stdin) == nullptr) {
         fputs("could not init curses", stderr);
         exit(1);
     }
@@ -132,6 +192,8 @@ static void Aenderung()
 
 [[noreturn]] static void Stoppen()
 {
+    Im_stoppen = 1;
+    Ausgabe_kappen();
     int signal = Stoppsignal;
     Stoppsignal = 0;
     Nachtragen();
@@ -254,7 +316,13 @@ void Warten(int fd)
         sigaddset(&halten, s);
     sigprocmask(SIG_BLOCK, &halten, &vorher);
     for (;;) {
+        // The screen is drawn with the signals let through: a stop must reach
+        // a write that the console's output holds up.
+        sigprocmask(SIG_SETMASK, &vorher, nullptr);
         Unterbrechung_pruefen();
+        sigprocmask(SIG_BLOCK, &halten, nullptr);
+        if (Aktiv && (Stoppsignal != 0 || Faellig))
+            continue;
         struct pollfd p = {fd, POLLIN, 0};
         struct timespec pause = {0, 100000000};
         int bereit = ppoll(&p, 1, fd < 0 ? &pause : nullptr, &vorher);
@@ -270,9 +338,23 @@ void Kon_beenden()
         return;
     Nachtragen();
     Aktiv = false;
-    Uhr(0);
+    // After a stop the timer keeps looking whether the output blocks the last screen.
+    Uhr(Im_stoppen ? 100000 : 0, true);
+    // ncurses's suspend handler puts the full screen back on resume; once the
+    // console is left, a suspend stops the program as it is.
+    sigset_t halten, vorher;
+    sigemptyset(&halten);
+    sigaddset(&halten, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &halten, &vorher);
     wrefresh(stdscr);
     endwin();
+    Uhr(0);
+    // ncurses could not set the modes back through the cut-off copy; in the
+    // background they are the shell's already.
+    if (Gekappt && Modi_bekannt && tcgetpgrp(STDOUT_FILENO) == getpgrp())
+        tcsetattr(STDOUT_FILENO, TCSANOW, &Modi_vorher);
+    sigaction(SIGTSTP, &Vor_curses_tstp, nullptr);
+    sigprocmask(SIG_SETMASK, &vorher, nullptr);
     signal(SIGALRM, SIG_DFL);
     // The run is ending as its first cause says: a second Ctrl-C while the
     // files are written out must not kill it halfway through a sample.

@@ -19,7 +19,8 @@ struct Plain {
 };
 
 Plain run_plain(const std::vector<std::string> &args, const std::string &dir, const std::string &out,
-                bool err_into_out = false, const std::string &term = "vt100")
+                bool err_into_out = false, const std::string &term = "vt100",
+                const std::string &err_file = "")
 {
     std::vector<std::string> argv;
     std::string program = Program;
@@ -45,7 +46,9 @@ Plain run_plain(const std::vector<std::string> &args, const std::string &dir, co
             _exit(126);
         int fd = out == "|" ? out_pipe[1] : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(fd, 1);
-        dup2(err_into_out ? fd : err_pipe[1], 2);
+        int err = err_file.empty() ? err_pipe[1]
+                                   : open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(err_into_out ? fd : err, 2);
         int nothing = open("/dev/null", O_RDONLY);
         dup2(nothing, 0);
         for (int p : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
@@ -213,6 +216,8 @@ const Console_target Terminal_cases[] = {
     {"DevStdout2sd", "2sd", "/dev/stdout"},
     {"DevFd1", "2wav", "/dev/fd/1"},
     {"ProcFd1", "2sd", "/proc/self/fd/1"},
+    // The controlling terminal, which is the console's terminal here.
+    {"DevTty2wav", "2wav", "/dev/tty"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ConsoleTargetOnTerminal, ::testing::ValuesIn(Terminal_cases),
@@ -249,6 +254,39 @@ TEST(ConsoleTargetRedirected, IsRefusedByAnyName)
         EXPECT_NE(console.find("start (16 / 44100)..."), std::string::npos);
         EXPECT_EQ(console.find("RIFF"), std::string::npos);
         EXPECT_EQ(console.find(reversed(source, 16).substr(0, 8)), std::string::npos);
+        EXPECT_EQ(read_file(s.path("take.raw")), source);
+    }
+}
+
+// Standard error, where the failure report goes, redirected to a file and
+// that file the target, by name or as /dev/stderr: refused, and the file
+// holds the report alone. /dev/null for both still converts.
+TEST(StandardErrorAsTarget, IsRefused)
+{
+    struct Case {
+        const char *err, *target, *action;
+        int status;
+    } cases[] = {
+        {"o8", "o8", "2sd", 216},
+        {"o8", "/dev/stderr", "2wav", 216},
+        {"o8", "/dev/fd/2", "2sd", 216},
+        {"/dev/null", "/dev/null", "2wav", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.err) + " " + c.target);
+        Scratch s;
+        std::string source = pattern(8192);
+        write_file(s.path("take.raw"), source);
+        const std::string err = c.err[0] == '/' ? c.err : s.path(c.err);
+        Plain r = run_plain({"take.raw", c.target, c.action, "16", "44100"}, s.dir(),
+                            "screen.txt", false, "vt100", err);
+
+        EXPECT_EQ(r.status, c.status);
+        if (c.status != 0) {
+            const std::string told = read_file(err);
+            EXPECT_TRUE(told == report("file `" + std::string(c.target) + "' is the console's output", 472))
+                << told.size() << " bytes in " << c.err;
+        }
         EXPECT_EQ(read_file(s.path("take.raw")), source);
     }
 }

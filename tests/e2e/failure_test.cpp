@@ -154,9 +154,9 @@ const Failure Failures[] = {
     {"FullDiskHeader", [](const Scratch &s) { source(s, 1000); },
      {"in", "/dev/full", "2wav", "16", "44100"},
      "`Put' failed on file `/dev/full' - nothing written", 434, {Start16}, nothing},
-    // A terminal cannot be positioned.
+    // The controlling terminal is the console's own, refused before it is written to.
     {"TargetIsTerminal", [](const Scratch &s) { source(s, 100); },
-     {"in", "/dev/tty", "2sd", "16", "44100"}, "`SeekUpdate' seek failed on file `/dev/tty'", 431,
+     {"in", "/dev/tty", "2sd", "16", "44100"}, "file `/dev/tty' is the console's output", 472,
      {Start16}, nothing},
 };
 

@@ -16,7 +16,12 @@
  *                       truncated to LENGTH, as by another program
  *   KELVO_FAULT_SIGNAL  a signal raised as newterm returns
  *   KELVO_FAULT_RAISE   "N:SIGNAL": the N-th write raises the signal and
- *                       returns EINTR, having written nothing
+ *                       returns EINTR, having written nothing; writes and
+ *                       pwrites are counted together
+ *   KELVO_FAULT_RAISE_AFTER "CALL:N:SIGNAL": the N-th open or close (CALL)
+ *                       raises the signal once it has done its work
+ *   KELVO_FAULT_PWRITE_ERRNO  every pwrite fails with this errno, whatever
+ *                       else fails
  *   KELVO_FAULT_PAUSE   "N:MS": the N-th write first waits MS milliseconds
  */
 #define _GNU_SOURCE
@@ -39,6 +44,7 @@ static long calls;                   /* calls of the faulty kind so far */
 static int failing;                  /* a short write came: later writes fail */
 static long reads;
 static long writes;                  /* writes on watched files so far */
+static long raising_calls;           /* calls of KELVO_FAULT_RAISE_AFTER's kind */
 
 static const char *env(const char *name)
 {
@@ -100,6 +106,19 @@ static int fault_errno(void)
     return atoi(env("KELVO_FAULT_ERRNO"));
 }
 
+/* After a call of kind `call` has done its work: the signal, if due. */
+static void raise_after(const char *call)
+{
+    char kind[16];
+    long nth;
+    int sig;
+    if (sscanf(env("KELVO_FAULT_RAISE_AFTER"), "%15[a-z]:%ld:%d", kind, &nth, &sig) != 3 ||
+        strcmp(kind, call) != 0 || ++raising_calls != nth)
+        return;
+    fired();
+    raise(sig);
+}
+
 static int opened(const char *path, int fd)
 {
     if (fd >= 0 && fd < Most_fds) {
@@ -118,7 +137,10 @@ static int open_as(const char *name, const char *path, int flags, mode_t mode)
         errno = fault_errno();
         return -1;
     }
-    return opened(path, real(path, flags, mode));
+    int fd = opened(path, real(path, flags, mode));
+    if (fd >= 0)
+        raise_after("open");
+    return fd;
 }
 
 /* The mode is there only when the flags create a file. */
@@ -207,7 +229,17 @@ static ssize_t pwrite_as(const char *name, int fd, const void *buffer, size_t n,
 {
     static int gone;
     ssize_t (*real)(int, const void *, size_t, off_t) = next(name);
-    if (watched(fd) && (gone || due("pwrite"))) {
+    if (!watched(fd))
+        return real(fd, buffer, n, at);
+    if (before_write()) {
+        errno = EINTR;
+        return -1;
+    }
+    if (*env("KELVO_FAULT_PWRITE_ERRNO") != 0) {
+        errno = atoi(env("KELVO_FAULT_PWRITE_ERRNO"));
+        return -1;
+    }
+    if (gone || due("pwrite")) {
         gone = 1;
         errno = fault_errno();
         return -1;
@@ -233,6 +265,7 @@ int close(int fd)
     free(watched_path[fd]);
     watched_path[fd] = NULL;
     int r = real(fd);
+    raise_after("close");
     if (due("close")) {
         /* The descriptor is gone either way, as with a real failing close. */
         errno = fault_errno();

@@ -242,6 +242,54 @@ const Rewrite Rewrite_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, HeaderRewriteFails, ::testing::ValuesIn(Rewrite_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The write-out fails and the header's rewrite fails too: each is told, the
+// cause first, then the write-out, then the rewrite; the status is the
+// write-out's. The header keeps its first sizes.
+struct Both {
+    const char *name;
+    size_t source;
+    int nth;       // the failing write, the header's the first
+    size_t held;   // samples behind the header
+    std::string err;
+};
+
+void PrintTo(const Both &c, std::ostream *os) { *os << c.name; }
+
+class WriteOutAndRewriteFail : public ::testing::TestWithParam<Both> {};
+
+TEST_P(WriteOutAndRewriteFail, EachTold)
+{
+    const Both &c = GetParam();
+    Scratch s;
+    const std::string source = pattern(c.source, 32);
+    write_file(s.path("in"), source);
+    Terminal::Options o{{"in", "out", "2wav", "16", "44100"}, "vt100", s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=out", "KELVO_FAULT_CALL=write", env("KELVO_FAULT_NTH", c.nth),
+             env("KELVO_FAULT_ERRNO", ENOSPC), env("KELVO_FAULT_PWRITE_ERRNO", EIO),
+             "KELVO_FAULT_FIRED=" + s.path("fired")};
+    Outcome r = run_kelvo(o);
+    ASSERT_TRUE(exists(s.path("fired")));
+
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.status, 434 % 256);
+    EXPECT_TRUE(read_file(s.path("out")) == wave_header(uint32_t(c.source), 44100, 16) +
+                                                reversed(source, 16).substr(0, c.held))
+        << "target of " << size_of(s.path("out")) << " bytes";
+}
+
+const std::string Full = report("`Put' failed on file `out' - nothing written", 434);
+const std::string Rewrite_failed = report("error when writing to file `out'", 466);
+
+const Both Both_cases[] = {
+    // The last 60 bytes fail, at the end of an otherwise complete run.
+    {"AtTheEnd", 393276, 3, 393216, Full + Rewrite_failed},
+    {"AfterSourceEndedInsideSample", 100001, 2, 0,
+     report("attempt to read past end of file `in'", 454) + Full + Rewrite_failed},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, WriteOutAndRewriteFail, ::testing::ValuesIn(Both_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // A file-size limit is a write failure like any other, not a full disk and
 // not the end of the program: reported, and the target cut back to its last
 // whole sample. A header cut short is a partly written record.

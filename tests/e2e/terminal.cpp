@@ -9,6 +9,7 @@
 #include <string.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <termios.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -392,4 +393,11 @@ Outcome run_kelvo(const Terminal::Options &options)
             continue;
         return {t.rows(), t.alternate_rows(), t.raw(), t.err(), t.status()};
     }
+}
+
+unsigned Terminal::local_modes() const
+{
+    termios modes{};
+    tcgetattr(master_, &modes);
+    return unsigned(modes.c_lflag);
 }

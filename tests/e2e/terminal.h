@@ -67,6 +67,8 @@ public:
     // The exit status; 1000 + signal when the program was killed by a signal.
     int status() const { return status_; }
     int pid() const { return pid_; }
+    // The terminal's line discipline flags (c_lflag) as the program left them.
+    unsigned local_modes() const;
 
 private:
     void pump(int timeout_ms);

@@ -206,6 +206,17 @@ bool writes_to(int pid, const std::string &path)
     return false;
 }
 
+// kelvo SOURCE out 2sd 16 44100 for execve; a build for another processor
+// runs under qemu-user.
+std::vector<const char *> argv_2sd(const char *source)
+{
+    std::vector<const char *> argv(Emulator, Emulator + sizeof Emulator / sizeof *Emulator - 1);
+    for (const char *a : {KELVO_PATH, source, "out", "2sd", "16", "44100"})
+        argv.push_back(a);
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // A named-pipe target whose reader leaves before the header is written: a
 // write failure like any other, reported, instead of a death by SIGPIPE.
 TEST(BrokenPipe, TargetReaderGone)
@@ -241,11 +252,7 @@ TEST(BrokenPipe, ConsoleReaderGone)
     int out[2];
     ASSERT_EQ(pipe(out), 0);
     close(out[0]);
-    // A build for another processor runs under qemu-user.
-    std::vector<const char *> argv(Emulator, Emulator + sizeof Emulator / sizeof *Emulator - 1);
-    for (const char *a : {KELVO_PATH, "in", "out", "2sd", "16", "44100"})
-        argv.push_back(a);
-    argv.push_back(nullptr);
+    std::vector<const char *> argv = argv_2sd("in");
     const char *env[] = {"TERM=vt100", "PATH=/usr/bin:/bin", nullptr};
     pid_t pid = fork();
     if (pid == 0) {
@@ -419,6 +426,324 @@ const Piped Piped_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, HeaderFromPipe, ::testing::ValuesIn(Piped_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+
+// A stop from the moment the header's file is created until the target is
+// open again for the samples: the header states the none it is followed by.
+struct Early {
+    const char *name;
+    std::string fault;  // where the stop comes
+};
+
+void PrintTo(const Early &c, std::ostream *os) { *os << c.name; }
+
+class StopBeforeTheSamples : public ::testing::TestWithParam<Early> {};
+
+TEST_P(StopBeforeTheSamples, HeaderStatesNoSamples)
+{
+    const Early &c = GetParam();
+    Scratch s;
+    write_file(s.path("in"), pattern(100002, 30));
+    Terminal::Options o{{"in", "out", "2wav", "16", "44100"}, "vt100", s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=out", c.fault, "KELVO_FAULT_FIRED=" + s.path("fired")};
+    Outcome r = run_kelvo(o);
+    ASSERT_TRUE(exists(s.path("fired")));
+
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(read_file(s.path("out")), wave_header(0, 44100, 16));
+}
+
+const Early Early_cases[] = {
+    // As the emptying of a large old target ends.
+    {"AsHeaderFileCreated", "KELVO_FAULT_RAISE_AFTER=open:1:" + std::to_string(SIGTERM)},
+    {"InsideHeaderWrite", "KELVO_FAULT_RAISE=1:" + std::to_string(SIGINT)},
+    {"AsHeaderFileClosed", "KELVO_FAULT_RAISE_AFTER=close:1:" + std::to_string(SIGHUP)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, StopBeforeTheSamples, ::testing::ValuesIn(Early_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A stop inside the last write-out or the header's rewrite of a complete run
+// from a pipe, whose header states 0 bytes until then: the rewrite is done
+// whole on the way out.
+struct Late {
+    const char *name;
+    int nth;  // of the target's writes, the header's first, the rewrite's last
+    int sig;
+};
+
+void PrintTo(const Late &c, std::ostream *os) { *os << c.name; }
+
+class StopInsideTheRewrite : public ::testing::TestWithParam<Late> {};
+
+TEST_P(StopInsideTheRewrite, HeaderStatesTheSamplesHeld)
+{
+    const Late &c = GetParam();
+    Scratch s;
+    Fifo fifo(s.path("pipe"));
+    Terminal::Options o{{"pipe", "out", "2wav", "16", "44100"}, "vt100", s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=out",
+             "KELVO_FAULT_RAISE=" + std::to_string(c.nth) + ":" + std::to_string(c.sig),
+             "KELVO_FAULT_FIRED=" + s.path("fired")};
+    Terminal t(o);
+    ASSERT_TRUE(fifo.open_writer(t));
+    const std::string data = pattern(100002, 31);
+    fifo.feed(t, data);
+    fifo.close_end();
+    t.finish();
+
+    ASSERT_TRUE(exists(s.path("fired")));
+    EXPECT_EQ(t.status(), 255);
+    EXPECT_EQ(t.err(), "");
+    EXPECT_TRUE(read_file(s.path("out")) == wave_header(100002, 44100, 16) + reversed(data, 16))
+        << "header of " << ::testing::PrintToString(read_file(s.path("out"), 44));
+}
+
+const Late Late_cases[] = {
+    {"LastWriteOut", 2, SIGTERM},
+    {"Rewrite", 3, SIGINT},
+    {"RewriteHangUp", 3, SIGHUP},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, StopInsideTheRewrite, ::testing::ValuesIn(Late_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The suspend key while the files are written out on the way out: the
+// console has been left by then, and stays left; the terminal keeps the modes
+// it was found with.
+TEST(SuspendOnTheWayOut, TerminalLeftAsFound)
+{
+    Scratch s;
+    Fifo source(s.path("pipe"));
+    Terminal::Options o{{"pipe", "out", "2sd", "16", "44100"}, "xterm", s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=out", "KELVO_FAULT_PAUSE=1:1000"};
+    Terminal t(o);
+    ASSERT_TRUE(source.open_writer(t));
+    const std::string data = pattern(200000, 33);
+    source.feed(t, data);
+    ASSERT_TRUE(t.wait_for(row_is(2, "196608 byte"))) << ::testing::PrintToString(t.rows());
+    t.send("\x03");
+    ASSERT_TRUE(t.wait_for([](const Terminal &t) {
+        return t.raw().find("\033[?1049l") != std::string::npos;
+    }));
+    t.send("\x1a");
+    t.finish();
+
+    EXPECT_EQ(t.status(), 255);
+    EXPECT_TRUE(read_file(s.path("out")) == reversed(data, 16));
+    EXPECT_GT(t.raw().rfind("\033[?1049l"), t.raw().rfind("\033[?1049h"))
+        << "the full-screen page came back";
+    EXPECT_EQ(t.local_modes() & (ICANON | ECHO), unsigned(ICANON | ECHO))
+        << "echo or line editing left off";
+}
+
+// A stop while the console cannot write: its output paused by the terminal
+// (Ctrl-S), or standard output a pipe that is full and never read. The stop
+// ends the run at once, every whole sample read is kept, and what could not be
+// shown stays unshown; a paused terminal gets its modes back.
+struct Blocked {
+    const char *name;
+    bool pipe;  // standard output a full pipe; otherwise the terminal, paused
+    int sig;
+};
+
+void PrintTo(const Blocked &c, std::ostream *os) { *os << c.name; }
+
+class StopWhileOutputBlocked : public ::testing::TestWithParam<Blocked> {};
+
+// Runs kelvo with standard output a pipe already full, standard input and
+// error on /dev/null; the source a named pipe fed a little. Returns the status
+// after the stop, or -1 when the program did not end within 5 s.
+int stop_with_full_pipe(const Scratch &s, const std::string &data, int sig)
+{
+    int out[2];
+    if (pipe(out) != 0)
+        return -2;
+    fcntl(out[1], F_SETFL, O_NONBLOCK);
+    const std::string filler(65536, 'x');
+    while (write(out[1], filler.data(), filler.size()) > 0) {
+    }
+    fcntl(out[1], F_SETFL, 0);
+    std::vector<const char *> argv = argv_2sd("pipe");
+    const char *env[] = {"TERM=vt100", "PATH=/usr/bin:/bin", nullptr};
+    pid_t pid = fork();
+    if (pid == 0) {
+        int nothing = open("/dev/null", O_RDWR);
+        dup2(nothing, 0);
+        dup2(out[1], 1);
+        dup2(nothing, 2);
+        if (chdir(s.dir().c_str()) != 0)
+            _exit(126);
+        execve(argv[0], const_cast<char *const *>(argv.data()), const_cast<char *const *>(env));
+        _exit(127);
+    }
+    close(out[1]);
+    int writer = -1;
+    for (int k = 0; k < 500 && writer < 0; ++k) {
+        writer = open(s.path("pipe").c_str(), O_WRONLY | O_NONBLOCK);
+        if (writer < 0)
+            usleep(10000);
+    }
+    int status = -1;
+    if (writer >= 0 && write(writer, data.data(), data.size()) == ssize_t(data.size())) {
+        // Long enough for the console's next redraw to meet the full pipe.
+        usleep(500000);
+        kill(pid, sig);
+        for (int k = 0; k < 500 && waitpid(pid, &status, WNOHANG) == 0; ++k)
+            usleep(10000);
+    }
+    if (waitpid(pid, &status, WNOHANG) == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        status = -1;
+    } else {
+        status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
+    }
+    if (writer >= 0)
+        close(writer);
+    close(out[0]);
+    return status;
+}
+
+TEST_P(StopWhileOutputBlocked, EndsAtOnceKeepingTheSamples)
+{
+    const Blocked &c = GetParam();
+    Scratch s;
+    Fifo source(s.path("pipe"));
+    const std::string data = pattern(60000, 34);
+    if (c.pipe) {
+        EXPECT_EQ(stop_with_full_pipe(s, data, c.sig), 255) << "-1: still blocked after 5 s";
+    } else {
+        Terminal t({{"pipe", "out", "2sd", "16", "44100"}, "vt100", s.dir()});
+        ASSERT_TRUE(source.open_writer(t));
+        source.write_bytes(data.substr(0, 30000));
+        ASSERT_TRUE(t.wait_for(row_is(2, "28672 byte"))) << ::testing::PrintToString(t.rows());
+        t.send("\x13");
+        source.write_bytes(data.substr(30000));
+        usleep(500000);
+        t.signal(c.sig);
+        t.finish(5000);
+        EXPECT_EQ(t.status(), 255);
+        EXPECT_EQ(t.local_modes() & (ICANON | ECHO), unsigned(ICANON | ECHO))
+            << "echo or line editing left off";
+    }
+    EXPECT_TRUE(read_file(s.path("out")) == reversed(data, 16))
+        << "target of " << size_of(s.path("out")) << " bytes";
+}
+
+const Blocked Blocked_cases[] = {
+    {"PausedTerminalTermination", false, SIGTERM},
+    {"PausedTerminalHangUp", false, SIGHUP},
+    {"FullPipeTermination", true, SIGTERM},
+    {"FullPipeInterrupt", true, SIGINT},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, StopWhileOutputBlocked, ::testing::ValuesIn(Blocked_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A run started in the background of a shell with job control is stopped as
+// its console first sets the terminal's modes; the termination signal and a
+// continue (what the shell's kill sends to a stopped job) end it, without
+// waiting for the terminal again.
+TEST(BackgroundRun, EndsOnTermination)
+{
+    if (Emulator[0] != nullptr)
+        GTEST_SKIP() << "the shell starts the program itself";
+    Scratch s;
+    write_file(s.path("in"), pattern(10000, 35));
+    Terminal::Options o{{"-c", std::string("set -m; ") + KELVO_PATH +
+                                   " in out 2sd 16 44100 & p=$!; echo $p > pid; s=150;"
+                                   " while [ $s = 150 ]; do wait $p; s=$?; sleep 0.1; done; echo $s > status"},
+                        "vt100", s.dir()};
+    o.program = "/bin/sh";
+    Terminal t(o);
+    int pid = 0;
+    auto stopped = [&](const Terminal &) {
+        if (pid == 0 && exists(s.path("pid")))
+            pid = std::stoi("0" + read_file(s.path("pid")));
+        if (pid == 0)
+            return false;
+        std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+        size_t close = stat.rfind(')');
+        return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T';
+    };
+    ASSERT_TRUE(t.wait_for(stopped, 5000)) << "the background run was never stopped";
+    kill(pid, SIGTERM);
+    kill(pid, SIGCONT);
+    ASSERT_TRUE(t.wait_for([&](const Terminal &) { return exists(s.path("status")) && read_file(s.path("status")).size() > 0; }, 5000))
+        << "still there after the termination signal";
+    EXPECT_EQ(read_file(s.path("status")), "255\n");
+    t.finish();
+}
+
+// A block device as 2wav target reports a size of 0: the samples still go
+// right behind the header, and the header states the whole samples written.
+class LoopDevice {
+public:
+    explicit LoopDevice(const std::string &image)
+    {
+        write_file(image, std::string(1 << 20, '\xee'));
+        FILE *p = popen(("losetup -f --show " + image + " 2>/dev/null").c_str(), "r");
+        char name[256] = "";
+        if (p != nullptr) {
+            if (fgets(name, sizeof name, p) == nullptr)
+                name[0] = 0;
+            pclose(p);
+        }
+        device_ = name;
+        if (!device_.empty() && device_.back() == '\n')
+            device_.pop_back();
+    }
+    ~LoopDevice()
+    {
+        if (!device_.empty())
+            shell("losetup -d " + device_);
+    }
+    const std::string &device() const { return device_; }
+
+private:
+    std::string device_;
+};
+
+struct Device {
+    const char *name;
+    size_t source;
+    int status;
+};
+
+void PrintTo(const Device &c, std::ostream *os) { *os << c.name; }
+
+class BlockDeviceTarget : public ::testing::TestWithParam<Device> {};
+
+TEST_P(BlockDeviceTarget, SamplesBehindTheHeader)
+{
+    const Device &c = GetParam();
+    if (geteuid() != 0)
+        GTEST_SKIP() << "a loop device needs root";
+    Scratch s;
+    LoopDevice loop(s.path("image"));
+    if (loop.device().empty())
+        GTEST_SKIP() << "no loop device here";
+    const std::string source = pattern(c.source, 36);
+    write_file(s.path("in"), source);
+    Outcome r = run_kelvo({{"in", loop.device(), "2wav", "16", "44100"}, "vt100", s.dir()});
+
+    EXPECT_EQ(r.status, c.status);
+    const std::string samples = reversed(source, 16);
+    const std::string expected = wave_header(uint32_t(samples.size()), 44100, 16) + samples;
+    EXPECT_TRUE(read_file(loop.device(), expected.size()) == expected)
+        << "header " << ::testing::PrintToString(read_file(loop.device(), 44));
+}
+
+const Device Device_cases[] = {
+    {"Complete", 100002, 0},
+    // The first header states the source's odd size; the way out sets the true one.
+    {"SourceEndsInsideSample", 100001, 198},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BlockDeviceTarget, ::testing::ValuesIn(Device_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
