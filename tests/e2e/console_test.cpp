@@ -276,8 +276,9 @@ TEST_P(LateOtherEnd, OpenWaits)
     EXPECT_EQ(t.status(), c.status);
     EXPECT_EQ(t.err(), c.number == 0 ? "" : report(c.message, c.number));
     EXPECT_EQ(t.rows(), c.event == Meanwhile::resize ? c.screen : screen_of(c.screen));
-    if (reader >= 0 && c.status == 0)
+    if (reader >= 0 && c.status == 0) {
         EXPECT_TRUE(got == reversed(data, 16));
+    }
     if (c.pipe_is_source) {
         if (c.status == 0)
             EXPECT_TRUE(read_file(s.path("out")) == reversed(data, 16));
