@@ -57,8 +57,10 @@ check: deps-test
 	$(COMPILE)
 	cd $(BUILD) && ctest --output-on-failure
 
+# The demo runs build/kelvo alone; it builds nothing else.
 demo: deps-demo
-	$(MAKE) all
+	$(CONFIGURE)
+	$(COMPILE) --target kelvo
 	scripts/demo
 
 # Builds only the program it installs; the rest of its files need no build.
