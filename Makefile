@@ -1,11 +1,14 @@
 # make: build build/kelvo and build/KELVO.EXE (g++, cmake, libncurses-dev)
 # make check: install what is missing, build with the tests, run every test
 # make demo: install what is missing, build, convert a generated sine
-# make install / make uninstall [PREFIX=/usr/local]
-# make package: build/kelvo_VERSION_ARCH.deb, build/kelvo-dos-VERSION.zip and
-#   build-windows/kelvo-windows-VERSION.zip
+# make install / make uninstall [PREFIX=/usr/local]: build/kelvo and its files only
+# make deb: build/kelvo_VERSION-1_ARCH.deb alone, without the DOS and Windows compilers
+# make package: the .deb, build/kelvo-dos-VERSION.zip and
+#   build-windows/kelvo-windows-VERSION.zip (also MinGW-w64)
+# make dos-zip: build/kelvo-dos-VERSION.zip alone
 # make windows: build-windows/kelvo.exe (MinGW-w64); make check-windows: its tests under Wine
 # make bench: install what is missing, run the benchmarks
+# README's "Make targets" lists what each installs with apt-get.
 # On a machine without make or cmake, ./kelvo-make TARGET installs them first.
 
 PREFIX ?= /usr/local
@@ -20,11 +23,11 @@ CONFIGURE = cmake -S . -B $(BUILD) --log-level=NOTICE -DCMAKE_INSTALL_PREFIX=$(P
 COMPILE = cmake --build $(BUILD) -j$(JOBS)
 
 # deps-build, deps-test, ...: the Debian packages for one kind of work.
-DEPS := deps-build deps-demo deps-package deps-test deps-bench deps-windows
+DEPS := deps-build deps-demo deps-deb deps-dos-zip deps-package deps-test deps-bench deps-windows
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all check demo install uninstall package dos-zip bench clean windows windows-exe $(DEPS)
+.PHONY: all check demo install uninstall deb package dos-zip bench clean windows windows-exe $(DEPS)
 
 # kelvo.exe comes from its own build folder with the MinGW-w64 cross compiler;
 # without that compiler plain make says so and goes on.
@@ -54,11 +57,16 @@ check: deps-test
 	$(COMPILE)
 	cd $(BUILD) && ctest --output-on-failure
 
+# The demo runs build/kelvo alone; it builds nothing else.
 demo: deps-demo
-	$(MAKE) all
+	$(CONFIGURE)
+	$(COMPILE) --target kelvo
 	scripts/demo
 
-install: all
+# Builds only the program it installs; the rest of its files need no build.
+install:
+	$(CONFIGURE)
+	$(COMPILE) --target kelvo
 	scripts/install $(BUILD) $(PREFIX)
 
 # Removes what the last make install put in place, and the folders it made
@@ -66,13 +74,21 @@ install: all
 uninstall:
 	@scripts/uninstall $(BUILD)
 
-package: deps-package deps-windows
+# cpack installs what is built: the program first, and only it.
+deb: deps-deb
 	$(CONFIGURE)
-	$(COMPILE) --target package dos-zip
+	$(COMPILE) --target kelvo
+	$(COMPILE) --target package
+
+# The DOS zip last: without a compiler for 16-bit code it fails, saying what
+# is missing, once the other two are there.
+package: deps-package deps-windows
+	$(MAKE) deb
 	$(CONFIGURE_WINDOWS)
 	cmake --build $(WINDOWS_BUILD) -j$(JOBS) --target windows-zip
+	$(MAKE) dos-zip
 
-dos-zip:
+dos-zip: deps-dos-zip
 	$(CONFIGURE)
 	$(COMPILE) --target dos-zip
 

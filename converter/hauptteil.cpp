@@ -13,6 +13,12 @@ static void Ziel_oeffnen()
     Pruefen();
     T_bytes ende = Dat_groesse(F_out);
     Pruefen();
+    // A header written before the source's size was known (a pipe) is mended
+    // at the end: a target that cannot go back to it fails now, before any sample.
+    if (Gleich(Aktion, "2wav") && Ziel <= 0) {
+        Dat_setzen(F_out, 0);
+        Pruefen();
+    }
     if (Gleich(Aktion, "2wav"))
         ende = Muster_ab(ende);
     Dat_setzen(F_out, ende);

@@ -2,6 +2,7 @@
 // the target's write buffer, and errno turned into the program's numbers.
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
@@ -9,6 +10,15 @@
 
 #include "kelvo.h"
 #include "linux.h"
+
+// A pipe target is written once from start to end: the header's file stays
+// open for the samples, since closing it would end the reader's input, and
+// its first bytes are kept, since the header rewritten with the same bytes
+// needs no going back.
+static int Leitung = -1;
+static int64_t Leitung_stelle;
+static T_byte Leitung_anfang[64];
+static T_laenge Leitung_bekannt;
 
 static bool Art(int fd, mode_t art)
 {
@@ -36,7 +46,10 @@ static int Fifo_oeffnen(const char *name, int flags)
     }
     if ((flags & O_ACCMODE) == O_RDONLY && Art(fd, S_IFIFO))
         Warten(fd);
-    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    // A writer stays non-blocking, so that its wait for a slow reader takes
+    // up stops and redraws (Schreiben).
+    if ((flags & O_ACCMODE) != O_WRONLY)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     return fd;
 }
 
@@ -73,10 +86,18 @@ void Dat_erzeugen(Datei &f, Text name)
     if (fd < 0)
         return Fehler_datei(errno == EISDIR ? Nr_verzeichnis : Nr_schreiben_oeffnen, name.Zeichen);
     Dat_einrichten(f, name, fd, true);
+    f.strom = Art(fd, S_IFIFO);
 }
 
 void Dat_oeffnen_anhaengen(Datei &f, Text name)
 {
+    if (Leitung >= 0) {
+        Dat_einrichten(f, name, Leitung, true);
+        f.strom = true;
+        f.stelle = Leitung_stelle;
+        Leitung = -1;
+        return;
+    }
     int fd = Oeffnen(name.Zeichen, O_RDWR);
     bool nur_lesen = false;
     if (fd < 0 && errno == EISDIR)
@@ -133,10 +154,13 @@ void Dat_nicht_konsole(Text name)
         Fehler_datei(Nr_konsole, name.Zeichen);
 }
 
+// A pipe target's size is what went into it.
 T_bytes Dat_groesse(Datei &f)
 {
     if (f.schreibend)
         Ausschreiben(f);
+    if (f.schreibend && f.strom)
+        return (T_bytes)f.stelle;
     struct stat st;
     if (fstat(f.h, &st) != 0) {
         Fehler_datei(Nr_stat, f.name);
@@ -150,6 +174,11 @@ T_bytes Dat_groesse(Datei &f)
 
 void Dat_setzen(Datei &f, T_bytes stelle)
 {
+    // A pipe target is where it is; anywhere else it cannot go.
+    if (f.schreibend && f.strom && stelle == f.stelle) {
+        f.muster_ab = stelle;
+        return;
+    }
     if (lseek(f.h, (off_t)stelle, SEEK_SET) < 0)
         return Fehler_datei(Nr_positionieren, f.name);
     f.stelle = f.muster_ab = stelle;
@@ -195,6 +224,13 @@ static T_laenge Schreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laeng
             Unterbrechung_pruefen();
             continue;
         }
+        // A full pipe: waited for at most 0.1 s at a time, stops and redraws between.
+        if (k < 0 && errno == EAGAIN) {
+            Unterbrechung_pruefen();
+            struct pollfd p = {f.h, POLLOUT, 0};
+            poll(&p, 1, 100);
+            continue;
+        }
         nummer = Schreibfehler(k < 0 ? errno : ENOSPC);
         return 0;
     }
@@ -202,16 +238,43 @@ static T_laenge Schreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laeng
 
 T_laenge Dat_roh_schreiben(Datei &f, const T_byte *bytes, T_laenge n, int &nummer)
 {
-    return Schreiben(f, -1, bytes, n, nummer);
+    T_laenge k = Schreiben(f, -1, bytes, n, nummer);
+    for (T_laenge i = 0; f.strom && i < k && f.stelle + i < (int64_t)sizeof Leitung_anfang; ++i) {
+        Leitung_anfang[f.stelle + i] = bytes[i];
+        Leitung_bekannt = (T_laenge)(f.stelle + i + 1);
+    }
+    return k;
+}
+
+// Into a pipe only the bytes that went there already, which need nothing;
+// other bytes would need going back, which a pipe cannot.
+static bool Schon_geschrieben(T_bytes stelle, const T_byte *bytes, T_laenge n)
+{
+    if (stelle + (T_bytes)n > (T_bytes)Leitung_bekannt)
+        return false;
+    for (T_laenge i = 0; i < n; ++i)
+        if (Leitung_anfang[stelle + i] != bytes[i])
+            return false;
+    return true;
 }
 
 T_laenge Dat_roh_schreiben_bei(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n, int &nummer)
 {
-    return Schreiben(f, stelle, bytes, n, nummer);
+    if (!f.strom)
+        return Schreiben(f, stelle, bytes, n, nummer);
+    if (Schon_geschrieben(stelle, bytes, n))
+        return n;
+    nummer = Nr_positionieren;
+    return 0;
 }
 
 bool Dat_zu(Datei &f, int &nummer)
 {
+    if (&f == &F_wav && f.strom) {
+        Leitung = f.h;
+        Leitung_stelle = f.stelle;
+        return true;
+    }
     if (close(f.h) == 0 || errno == EINTR)
         return true;
     nummer = Schreibfehler(errno);

@@ -1,8 +1,16 @@
-# make package: a Debian package of what install() puts in place, under /usr.
+# make deb and make package: a Debian package of what install() puts in
+# place, under /usr.
+# Whoever publishes the package names themselves here: -DKELVO_MAINTAINER=...
+set(KELVO_MAINTAINER "kelvo developers <kelvo@example.org>" CACHE STRING
+    "the Debian package's Maintainer: a name and an e-mail address")
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelvo)
 set(CPACK_PACKAGE_VENDOR "the kelvo developers")
-set(CPACK_PACKAGE_CONTACT "the kelvo developers")
+set(CPACK_PACKAGE_CONTACT "${KELVO_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${KELVO_MAINTAINER}")
+# The first packaging of each version: kelvo_1.1.0-1_amd64.deb. A Debian
+# revision also makes it a non-native package, whose history is changelog.Debian.gz.
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -21,4 +29,18 @@ reverses the byte order inside every 16- or 24-bit sample of a raw source
 file and writes the samples either bare or behind a 44-byte RIFF/WAVE
 header. It talks German on a full-screen console with a live progress
 percentage.")
+
+# The package's history, in the package only: gzip -9 without a time stamp,
+# as Debian's tools make it.
+set(deb_doc ${CMAKE_BINARY_DIR}/deb-doc)
+file(REMOVE_RECURSE ${deb_doc})
+configure_file(${CMAKE_SOURCE_DIR}/packaging/changelog.in ${CMAKE_BINARY_DIR}/changelog.Debian @ONLY)
+file(MAKE_DIRECTORY ${deb_doc}/share/doc/kelvo)
+execute_process(COMMAND gzip -9 -n -c ${CMAKE_BINARY_DIR}/changelog.Debian
+                OUTPUT_FILE ${deb_doc}/share/doc/kelvo/changelog.Debian.gz COMMAND_ERROR_IS_FATAL ANY)
+set(CPACK_INSTALLED_DIRECTORIES ${deb_doc} usr)
+
+# cpack installs without building: make deb builds the program first, and
+# only it, so the package needs neither the DOS nor the Windows compiler.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY TRUE)
 include(CPack)

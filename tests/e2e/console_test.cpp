@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 
@@ -266,12 +267,18 @@ TEST_P(LateOtherEnd, OpenWaits)
     if (!c.pipe_is_source && c.event == Meanwhile::other_end)
         reader = open(s.path("pipe").c_str(), O_RDONLY | O_NONBLOCK);
     t.finish();
-    if (reader >= 0)
+    std::string got(8192, '\0');
+    if (reader >= 0) {
+        got.resize(size_t(std::max(read(reader, &got[0], got.size()), ssize_t(0))));
         close(reader);
+    }
 
     EXPECT_EQ(t.status(), c.status);
     EXPECT_EQ(t.err(), c.number == 0 ? "" : report(c.message, c.number));
     EXPECT_EQ(t.rows(), c.event == Meanwhile::resize ? c.screen : screen_of(c.screen));
+    if (reader >= 0 && c.status == 0) {
+        EXPECT_TRUE(got == reversed(data, 16));
+    }
     if (c.pipe_is_source) {
         if (c.status == 0)
             EXPECT_TRUE(read_file(s.path("out")) == reversed(data, 16));
@@ -289,9 +296,9 @@ const Late Late_cases[] = {
     {"InterruptKey", true, Meanwhile::key, 255, {Start16, "^C"}, "", 0},
     {"Termination", true, Meanwhile::termination, 255, {Start16}, "", 0},
     {"HangUp", true, Meanwhile::hang_up, 255, {Start16}, "", 0},
-    // A pipe cannot be positioned, once a reader has let the open through.
-    {"ReaderComesToTarget", false, Meanwhile::other_end, 175, {Start16},
-     "`SeekUpdate' seek failed on file `pipe'", 431},
+    // The samples go into the pipe once a reader has let the open through.
+    {"ReaderComesToTarget", false, Meanwhile::other_end, 0, {Start16, "6000 byte", "ende"}, "",
+     0},
     {"TerminationWaitingForReader", false, Meanwhile::termination, 255, {Start16}, "", 0},
 };
 

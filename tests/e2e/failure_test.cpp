@@ -180,20 +180,26 @@ TEST(FullDisk, LongRunStopsWithoutCountOrEnde)
     }
 }
 
-// A target that cannot be positioned: a pipe.
+// A new, empty target needs no positioning: a pipe takes 2sd's samples, while
+// a terminal, which cannot be positioned either, is still refused above.
 TEST(Seek, TargetIsPipe)
 {
     Scratch s;
-    write_file(s.path("in"), pattern(100));
+    const std::string source = pattern(100);
+    write_file(s.path("in"), source);
     ASSERT_EQ(mkfifo(s.path("out").c_str(), 0644), 0);
     // A reader keeps the program's open of the pipe from blocking.
     int reader = open(s.path("out").c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
     Outcome r = run_kelvo({{"in", "out", "2sd", "16", "44100"}, "vt100", s.dir()});
+    char got[200];
+    ssize_t n = read(reader, got, sizeof got);
     close(reader);
 
-    EXPECT_EQ(r.err, report("`SeekUpdate' seek failed on file `out'", 431));
-    EXPECT_EQ(r.status, 175);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(n, 100);
+    EXPECT_TRUE(std::string(got, 100) == reversed(source, 16));
 }
 
 // The report names the program exactly as it was invoked.

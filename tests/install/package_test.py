@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
-"""What a user gets: the Debian package and the DOS zip, built and taken apart.
+"""What a user gets: the Debian package and the DOS zip, built and taken apart,
+and the package as lintian sees it.
 
-Usage: package_test.py deb|zip --build DIR --source DIR --version VERSION"""
+Usage: package_test.py deb|lintian|zip --build DIR --source DIR --version VERSION"""
 import argparse
 import glob
 import gzip
@@ -19,7 +20,8 @@ from dos_cases import USAGE, BAD_ACTION, BAD_WIDTH, BAD_RATE, BAD_CHANNELS  # no
 DEB_FILES = {
     "./usr/bin/kelvo": "-rwxr-xr-x",
     "./usr/share/man/man1/kelvo.1.gz": "-rw-r--r--",
-    "./usr/share/doc/kelvo/README.md": "-rw-r--r--",
+    "./usr/share/doc/kelvo/README": "-rw-r--r--",
+    "./usr/share/doc/kelvo/changelog.Debian.gz": "-rw-r--r--",
     "./usr/share/doc/kelvo/copyright": "-rw-r--r--",
     "./usr/share/bash-completion/completions/kelvo": "-rw-r--r--",
 }
@@ -28,26 +30,68 @@ DEB_FILES = {
 DOS_CODES = [2, 3, 4, 5, 100, 101] + list(range(150, 163)) + [200, 217, 255]
 
 
+# Sections of README.md the users' README holds, and words from those it leaves out.
+USER_SECTIONS = ["## Usage", "### Messages and exit statuses", "## Real jobs", "### Pipes"]
+NOT_FOR_USERS = ["make check", "DOSBox", "Wine", "hyperfine", "## Performance", "## kelvo-dos",
+                 "## Layout", "](#"]
+
+# lintian's tags that README lists as left on purpose; every other tag fails.
+LEFT_ON_PURPOSE = {"binary-has-unneeded-section", "hardening-no-bindnow",
+                   "hardening-no-fortify-functions"}
+
+
 def build(args, target):
     subprocess.run(["cmake", "--build", args.build, "--target", target], check=True,
                    stdout=subprocess.DEVNULL)
 
 
-def deb(args, errors):
+# cpack installs without building, as make deb runs it.
+def built_deb(args, errors):
     for old in glob.glob(os.path.join(args.build, "kelvo_*.deb")):
         os.remove(old)
+    build(args, "kelvo")
     build(args, "package")
     arch = subprocess.check_output(["dpkg", "--print-architecture"], text=True).strip()
-    path = os.path.join(args.build, "kelvo_%s_%s.deb" % (args.version, arch))
+    path = os.path.join(args.build, "kelvo_%s-1_%s.deb" % (args.version, arch))
     if not os.path.exists(path):
-        return errors.append("no %s after make package" % path)
+        errors.append("no %s after make deb" % path)
+        return None, arch
+    return path, arch
+
+
+def lintian(args, errors):
+    path, _arch = built_deb(args, errors)
+    if path is None:
+        return
+    run = subprocess.run(["lintian", "--display-info", "--pedantic", "--tag-display-limit", "0",
+                          path], capture_output=True, text=True)
+    tags = [line.split()[:3] for line in run.stdout.splitlines() if re.match(r"[EWIPX]: ", line)]
+    for level, _package, tag in tags:
+        if tag not in LEFT_ON_PURPOSE or level in ("E:", "W:"):
+            errors.append("lintian: %s %s" % (level, tag))
+    with open(os.path.join(args.source, "README.md"), encoding="utf-8") as f:
+        readme = f.read()
+    for tag in LEFT_ON_PURPOSE:
+        if "`%s`" % tag not in readme:
+            errors.append("README does not list the lintian tag %s" % tag)
+    if not tags and run.returncode != 0:
+        errors.append("lintian: status %d, %s" % (run.returncode, run.stderr))
+
+
+def deb(args, errors):
+    path, arch = built_deb(args, errors)
+    if path is None:
+        return
 
     def field(name):
         return subprocess.check_output(["dpkg-deb", "-f", path, name], text=True).strip()
 
-    for name, want in [("Package", "kelvo"), ("Version", args.version), ("Architecture", arch)]:
+    for name, want in [("Package", "kelvo"), ("Version", args.version + "-1"), ("Architecture", arch)]:
         if field(name) != want:
             errors.append("%s is %r, expected %r" % (name, field(name), want))
+    maintainer = field("Maintainer")
+    if not re.fullmatch(r"[^<>@]+ <[^<>@\s]+@[^<>@\s]+\.[a-z]+>", maintainer):
+        errors.append("Maintainer %r is not a name with an address" % maintainer)
     depends = field("Depends")
     for lib in [r"libc6 \(>= [\d.]+\)", r"libncursesw?6 \(>= [\d.]+\)"]:
         if not re.search(lib, depends):
@@ -78,7 +122,7 @@ def deb(args, errors):
             errors.append("manual page footer %r lacks the version" % th)
         with gzip.open(os.path.join(root, "usr/share/man/man1/kelvo.1.gz"), "rt") as f:
             page = f.read()
-        for path in ["/usr/share/bash-completion/completions/kelvo", "/usr/share/doc/kelvo/README.md"]:
+        for path in ["/usr/share/bash-completion/completions/kelvo", "/usr/share/doc/kelvo/README"]:
             if "\n.I %s\n" % path not in page:
                 errors.append("manual page's FILES lacks %s" % path)
         with open(os.path.join(root, "usr/share/doc/kelvo/copyright")) as f:
@@ -87,6 +131,28 @@ def deb(args, errors):
                      "Files: *", "Copyright: 2026 the kelvo developers", "License: MIT"]:
             if line + "\n" not in copyright:
                 errors.append("copyright lacks the line %r" % line)
+        docs = os.path.join(root, "usr/share/doc/kelvo")
+        # The history as Debian's tools make it: gzip -9 without a name or time
+        # stamp, its latest entry this package's version, signed by its Maintainer.
+        with open(os.path.join(docs, "changelog.Debian.gz"), "rb") as f:
+            head = f.read(10)
+        if head[3] != 0 or head[4:8] != b"\0\0\0\0" or head[8] != 2:
+            errors.append("changelog.Debian.gz not made by gzip -9 -n: %r" % head)
+        with gzip.open(os.path.join(docs, "changelog.Debian.gz"), "rt") as f:
+            changelog = f.read()
+        if not changelog.startswith("kelvo (%s-1) unstable; urgency=medium\n" % args.version):
+            errors.append("changelog begins %r" % changelog.splitlines()[0])
+        signed = re.search(r"^ -- (.*?)  \w{3}, ", changelog, re.M)
+        if not signed or signed[1] != maintainer:
+            errors.append("changelog signed by %r, not the Maintainer" % (signed and signed[1]))
+        with open(os.path.join(docs, "README"), encoding="utf-8") as f:
+            user_readme = f.read()
+        for part in USER_SECTIONS + ["| 431 | 175 |", "| 473 | 217 |", "ungültige kanalzahl"]:
+            if part not in user_readme:
+                errors.append("the users' README lacks %r" % part)
+        for word in NOT_FOR_USERS:
+            if word in user_readme:
+                errors.append("the users' README has %r" % word)
         run = subprocess.run([os.path.join(root, "usr/bin/kelvo")], capture_output=True,
                              env=dict(os.environ, TERM="vt100", LC_ALL="C"))
         # Terminals other than the Linux console show the code page 437 ü as u;
@@ -138,13 +204,13 @@ def dos_zip(args, errors):
 
 def main():
     p = argparse.ArgumentParser()
-    p.add_argument("what", choices=["deb", "zip"])
+    p.add_argument("what", choices=["deb", "lintian", "zip"])
     p.add_argument("--build", required=True)
     p.add_argument("--source", required=True)
     p.add_argument("--version", required=True)
     args = p.parse_args()
     errors = []
-    (deb if args.what == "deb" else dos_zip)(args, errors)
+    {"deb": deb, "lintian": lintian, "zip": dos_zip}[args.what](args, errors)
     for e in errors:
         print("FAIL:", e)
     return 1 if errors else 0

@@ -13,7 +13,7 @@ import tempfile
 
 INSTALLED = ["bin/kelvo", "share/man/man1/kelvo.1.gz",
              "share/bash-completion/completions/kelvo",
-             "share/doc/kelvo/README.md", "share/doc/kelvo/copyright"]
+             "share/doc/kelvo/README", "share/doc/kelvo/copyright"]
 
 # name, files (and empty folders, ending in /) before the install, files put
 # in after it, the installs before the uninstall (PREFIX given whole, or
@@ -83,7 +83,7 @@ def main():
             page = os.path.join(prefix, "share/man/man1/kelvo.1.gz")
             if os.path.isfile(page):
                 with gzip.open(page, "rt") as f:
-                    if "\n.I %s/share/doc/kelvo/README.md\n" % prefix not in f.read():
+                    if "\n.I %s/share/doc/kelvo/README\n" % prefix not in f.read():
                         errors.append("%s: the manual does not name %s" % (name, prefix))
             for path in after:
                 make(os.path.join(prefix, path))
