@@ -261,14 +261,15 @@ const Damaged Damaged_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, LookAtDamagedHeader, ::testing::ValuesIn(Damaged_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Every file that is a prefix of a real header: never a crash or a hang, a
-// header's verdict or an undecided one, and plain lines.
+// Files that are a prefix of a real header, cut at every byte of the
+// signatures and every fourth one behind (the unit table takes every byte):
+// never a crash or a hang, a header's verdict or an undecided one, plain lines.
 TEST(LookAtPrefixes, NeverCrashes)
 {
+    Scratch s;
     for (const auto &c : containers::all()) {
-        for (size_t n = 0; n <= std::min<size_t>(c.bytes.size(), 96); ++n) {
+        for (size_t n = 0; n <= std::min<size_t>(c.bytes.size(), 96); n += n < 32 ? 1 : 4) {
             SCOPED_TRACE(std::string(c.name) + " cut at " + std::to_string(n));
-            Scratch s;
             write_file(s.path("cut"), c.bytes.substr(0, n));
             Plain r = look(s, "cut");
             ASSERT_TRUE(r.status == 4 || r.status == 5) << r.status << "\n" << r.out << r.err;
