@@ -5,6 +5,7 @@
 
 #include "containers.h"
 #include "plain.h"
+#include "sound.h"
 
 namespace {
 
@@ -60,6 +61,67 @@ TEST_P(KnownHeader, RefusedThroughAPipe)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KnownHeader, ::testing::ValuesIn(containers::all()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Files as encoders written elsewhere make them, from a stereo take: each is
+// refused, and the look reads its fields as the encoder wrote them.
+struct Encoded {
+    const char *name;
+    std::string command;  // from take.raw (16-bit big-endian stereo, 44100 Hz) to the file named last
+    std::string file;
+    std::string fields;   // the look's second line
+};
+
+void PrintTo(const Encoded &c, std::ostream *os) { *os << c.name; }
+
+class MadeByEncoders : public ::testing::TestWithParam<Encoded> {};
+
+TEST_P(MadeByEncoders, RefusedAndLookedAt)
+{
+    const Encoded &c = GetParam();
+    Scratch s;
+    write_file(s.path("take.raw"), sound({16, true, 2, 0.5, 44100, 1}));
+    shell("cd '" + s.dir() + "' && " + c.command + " " + c.file);
+    ASSERT_TRUE(exists(s.path(c.file)));
+    const std::string encoded = read_file(s.path(c.file));
+    write_file(s.path("out"), "kept");
+
+    Outcome r = run_kelvo({{c.file, "out", "2wav", "16", "44100", "2"}, "vt100", s.dir()});
+    EXPECT_EQ(r.status, 217);
+    EXPECT_EQ(r.err.substr(0, r.err.find(": ", Program.size() + 2) + 2),
+              Program + ": file `" + c.file + "' already has a header: ");
+    EXPECT_EQ(read_file(s.path("out")), "kept");
+    EXPECT_EQ(read_file(s.path(c.file)), encoded);
+
+    Plain look = run_plain({c.file}, s.dir(), "|");
+    EXPECT_EQ(look.status, 4);
+    EXPECT_EQ(look.out.substr(look.out.find('\n') + 1, c.fields.size() + 1), c.fields + "\n") << look.out;
+}
+
+const std::string Sox = std::string(SOX_PATH) + " -q -t raw -r 44100 -e signed -b 16 -c 2 -B take.raw";
+const std::string Ffmpeg = std::string(FFMPEG_PATH) + " -v error -y -f s16be -ar 44100 -ac 2 -i take.raw";
+const std::string Stereo16 = ", 2 kanale, 16 bit, 44100 hz";
+
+const Encoded Encoded_cases[] = {
+    {"SoxWave", Sox, "take.wav", "die datei hat schon einen kopf: RIFF WAVE" + Stereo16},
+    {"SoxRifx", Sox + " -B", "take.wav", "die datei hat schon einen kopf: RIFX WAVE" + Stereo16},
+    {"FfmpegRf64", Ffmpeg + " -rf64 always", "take.wav", "die datei hat schon einen kopf: RF64 WAVE" + Stereo16},
+    {"SoxWave64", Sox, "take.w64", "die datei hat schon einen kopf: Wave64" + Stereo16},
+    {"FfmpegWave64In24Bit", Ffmpeg + " -c:a pcm_s24le", "take.w64",
+     "die datei hat schon einen kopf: Wave64, 2 kanale, 24 bit, 44100 hz"},
+    {"SoxAiff", Sox, "take.aiff", "die datei hat schon einen kopf: AIFF" + Stereo16},
+    {"SoxAiffC", Sox + " -t aifc", "take.aifc", "die datei hat schon einen kopf: AIFF-C" + Stereo16},
+    {"FfmpegCaf", Ffmpeg, "take.caf", "die datei hat schon einen kopf: CAF" + Stereo16},
+    {"SoxSnd", Sox, "take.au", "die datei hat schon einen kopf: Sun/NeXT .snd" + Stereo16},
+    {"SoxFlac", Sox, "take.flac", "die datei hat schon einen kopf: FLAC" + Stereo16},
+    {"SoxOggVorbis", Sox, "take.ogg", "die datei hat schon einen kopf: Ogg Vorbis, 2 kanale, 44100 hz"},
+    // Opus states the rate its encoder ran at.
+    {"FfmpegOggOpus", Ffmpeg + " -c:a libopus", "take.opus",
+     "die datei hat schon einen kopf: Ogg Opus, 2 kanale, 48000 hz"},
+    {"FfmpegMp3WithId3", Ffmpeg + " -c:a libmp3lame", "take.mp3", "die datei hat schon einen kopf: ID3 tag (MP3)"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, MadeByEncoders, ::testing::ValuesIn(Encoded_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The arguments swapped by mistake, as root, whom no file's mode stops: the
