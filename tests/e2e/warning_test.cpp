@@ -44,12 +44,10 @@ TEST_P(Warning, OneLineAfterTheConsoleStatusKept)
 }
 
 // With both on one descriptor, as in a terminal: the warning comes after the
-// console has left its page, so it stays in view.
+// console has left its page, so it stays in view; 2sd warns as 2wav does.
 TEST_P(Warning, ComesAfterTheConsoleLeft)
 {
     const Described &c = GetParam();
-    if (c.warning.empty())
-        return;
     Scratch s;
     write_file(s.path("take.raw"), c.bytes);
     std::vector<std::string> args = {"take.raw", "take.sd", "2sd"};
@@ -57,6 +55,10 @@ TEST_P(Warning, ComesAfterTheConsoleLeft)
     Plain r = run_plain(args, s.dir(), "both", true, "xterm");
     EXPECT_EQ(r.status, 0);
     const std::string both = read_file(s.path("both"));
+    if (c.warning.empty()) {
+        EXPECT_EQ(both.find("warnung"), std::string::npos) << ::testing::PrintToString(both);
+        return;
+    }
     const std::string leave = "\033[?1049l";
     size_t left = both.rfind(leave);
     ASSERT_NE(left, std::string::npos) << ::testing::PrintToString(both);
