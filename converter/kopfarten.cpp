@@ -278,6 +278,11 @@ static void Sun_lesen(const Bytes &d, Kopfangaben &k)
 {
     // Encodings 1 to 7: mu-law, 8-, 16-, 24- and 32-bit integers, float, double; 27 A-law.
     static const uint8_t bits[] = {0, 8, 8, 16, 24, 32, 32, 64};
+    // Read only behind the recogniser, but the promise is kept here too.
+    if (!Da(d, 0, 24)) {
+        k.beschaedigt = true;
+        return;
+    }
     uint32_t kodierung = Be(d, 12, 4);
     uint32_t breite = kodierung < 8 ? bits[kodierung] : kodierung == 27 ? 8 : 0;
     if (breite == 0) {

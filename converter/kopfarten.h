@@ -13,8 +13,9 @@ enum Kopfart {
     Kopf_flac, Kopf_ogg, Kopf_id3
 };
 
-// The bytes a signature needs at most; fewer decide too, from what is there.
-static const T_laenge Kennung_laenge = 16;
+// The bytes a signature needs at most (a .snd header's 24); fewer decide
+// too, from what is there.
+static const T_laenge Kennung_laenge = 24;
 
 // Only signatures that raw samples cannot plausibly begin with: several
 // fixed bytes, or fixed bytes with fields that must hold sane values.

@@ -14,6 +14,7 @@ const std::string Usage = "quell-, zieldatei, aktion, bit- und samplerate uberge
 const std::string Bad_action = "ungultige aktion";
 const std::string Bad_width = "ungultige bitrate";
 const std::string Bad_rate = "ungultige samplerate";
+const std::string Bad_channels = "ungultige kanalzahl";
 
 std::set<std::string> listing(const std::string &dir)
 {
@@ -53,10 +54,25 @@ TEST_P(RejectedCommandLine, AnswersWithOneLineAndTouchesNothing)
 
 const Rejected Rejected_cases[] = {
     {"NoArguments", {}, Usage},
-    {"OneArgument", {"in"}, Usage},
+    // One argument is a look at that file; one that cannot be opened is as before.
+    {"OneArgumentMissing", {"missing"}, Usage},
+    {"OneArgumentDirectory", {"."}, Usage},
+    {"OneArgumentEmpty", {""}, Usage},
     {"FourArguments", {"in", "out", "2sd", "16"}, Usage},
-    {"SixArgumentsFirstFiveValid", {"in", "out", "2sd", "16", "44100", "x"}, Usage},
-    {"SixArgumentsAllBad", {"in", "out", "x", "x", "x", "x"}, Usage},
+    // The sixth argument is the channel count, checked after the other four.
+    {"SixArgumentsFirstFiveValid", {"in", "out", "2sd", "16", "44100", "x"}, Bad_channels},
+    {"SixArgumentsAllBad", {"in", "out", "x", "x", "x", "x"}, Bad_action},
+    {"SevenArguments", {"in", "out", "2sd", "16", "44100", "2", "2"}, Usage},
+    {"ChannelsZero", {"in", "out", "2wav", "16", "44100", "0"}, Bad_channels},
+    {"ChannelsNine", {"in", "out", "2wav", "24", "44100", "9"}, Bad_channels},
+    {"ChannelsNegative", {"in", "out", "2sd", "16", "44100", "-1"}, Bad_channels},
+    {"ChannelsLetter", {"in", "out", "2wav", "16", "44100", "x"}, Bad_channels},
+    {"ChannelsDecimalPoint", {"in", "out", "2wav", "16", "44100", "2.5"}, Bad_channels},
+    {"ChannelsEmpty", {"in", "out", "2sd", "16", "44100", ""}, Bad_channels},
+    {"ChannelsTrailingBlank", {"in", "out", "2sd", "16", "44100", "2 "}, Bad_channels},
+    // 2^32 + 2 is 2 only for a check that cuts first.
+    {"ChannelsWrapping", {"in", "out", "2wav", "16", "44100", "4294967298"}, Bad_channels},
+    {"ChannelsBeforeNothingElse", {"in", "out", "2wav", "8", "44100", "9"}, Bad_width},
     {"ActionUpperCase", {"in", "out", "2WAV", "16", "44100"}, Bad_action},
     {"ActionLeadingBlank", {"in", "out", " 2wav", "16", "44100"}, Bad_action},
     {"ActionTrailingBlank", {"in", "out", "2sd ", "16", "44100"}, Bad_action},

@@ -1,93 +1,10 @@
 // What a user or a script sees of a wrong command line once the console has
 // gone, and a target that is where the console itself writes.
-#include <poll.h>
-#include <sys/wait.h>
-
-#include "emulator.h"
-#include "expected.h"
-#include "files.h"
-#include "terminal.h"
+#include "plain.h"
 
 namespace {
 
-// kelvo without a pseudo-terminal, as a script or cron starts it: standard
-// output to a file of the scratch directory, to a pipe ("|") or to /dev/null;
-// standard error to a pipe of its own or into standard output.
-struct Plain {
-    int status;
-    std::string out, err;  // out: what came through the pipe
-};
-
-Plain run_plain(const std::vector<std::string> &args, const std::string &dir, const std::string &out,
-                bool err_into_out = false, const std::string &term = "vt100",
-                const std::string &err_file = "")
-{
-    std::vector<std::string> argv;
-    std::string program = Program;
-    if (Emulator[0] != nullptr) {
-        for (const char *const *e = Emulator; *e != nullptr; ++e)
-            argv.push_back(*e);
-        argv.insert(argv.end(), {"-0", Program});
-        program = argv[0];
-    }
-    argv.push_back(Program);
-    argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<std::string> env{"PATH=/usr/bin:/bin", "LC_ALL=C", "TERM=" + term};
-    std::vector<char *> cargv = exec_list(argv), cenv = exec_list(env);
-
-    int out_pipe[2], err_pipe[2];
-    if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) {
-        ADD_FAILURE() << "pipe";
-        return {-1, "", ""};
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.c_str()) != 0)
-            _exit(126);
-        int fd = out == "|" ? out_pipe[1] : open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 1);
-        int err = err_file.empty() ? err_pipe[1]
-                                   : open(err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(err_into_out ? fd : err, 2);
-        int nothing = open("/dev/null", O_RDONLY);
-        dup2(nothing, 0);
-        for (int p : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]})
-            close(p);
-        execve(program.c_str(), cargv.data(), cenv.data());
-        _exit(127);
-    }
-    close(out_pipe[1]);
-    close(err_pipe[1]);
-    Plain r{-1, "", ""};
-    pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-    std::string *into[2] = {&r.out, &r.err};
-    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-        if (poll(fds, 2, 30000) <= 0) {
-            ADD_FAILURE() << "kelvo did not end";
-            kill(pid, SIGKILL);
-            break;
-        }
-        for (int k = 0; k < 2; ++k) {
-            if (fds[k].fd < 0 || fds[k].revents == 0)
-                continue;
-            char buf[4096];
-            ssize_t n = read(fds[k].fd, buf, sizeof buf);
-            if (n > 0) {
-                into[k]->append(buf, size_t(n));
-            } else {
-                close(fds[k].fd);
-                fds[k].fd = -1;
-            }
-        }
-    }
-    int st;
-    waitpid(pid, &st, 0);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : 1000 + WTERMSIG(st);
-    return r;
-}
-
-// The line on standard error is the same whatever asked for it: no options
-// exist, so --help and --version are wrong command lines too.
+// The line on standard error is the same whatever asked for it.
 struct Rejected {
     const char *name;
     std::vector<std::string> args;
@@ -114,10 +31,11 @@ const std::string Usage_ascii = "quell-, zieldatei, aktion, bit- und samplerate 
 const std::string Usage_utf8 = "quell-, zieldatei, aktion, bit- und samplerate übergeben\n";
 
 const Rejected Rejected_cases[] = {
-    {"Help", {"--help"}, "C", Usage_ascii},
-    {"Version", {"--version"}, "C", Usage_ascii},
-    {"ShortHelp", {"-h"}, "C", Usage_ascii},
-    {"HelpUtf8", {"--help"}, "C.UTF-8", Usage_utf8},
+    // A name that cannot be looked at is a wrong command line, as one argument was.
+    {"MissingFile", {"missing.raw"}, "C", Usage_ascii},
+    {"Directory", {"."}, "C", Usage_ascii},
+    {"MissingFileUtf8", {"missing.raw"}, "C.UTF-8", Usage_utf8},
+    {"SevenArguments", {"in", "out", "2sd", "16", "44100", "1", "1"}, "C", Usage_ascii},
     {"NoArgumentsUtf8", {}, "C.UTF-8", Usage_utf8},
     {"ActionUtf8", {"in", "out", "2WAV", "16", "44100"}, "C.UTF-8", "ungültige aktion\n"},
     {"WidthUtf8", {"in", "out", "2sd", "8", "44100"}, "C.UTF-8", "ungültige bitrate\n"},
@@ -128,6 +46,8 @@ const Rejected Rejected_cases[] = {
     {"RateUnknownLocale", {"in", "out", "2sd", "16", "4410"}, "xx_XX.UTF-8", "ungültige samplerate\n"},
     {"RateLowerCaseUtf8", {"in", "out", "2sd", "16", "4410"}, "de_DE.utf8", "ungültige samplerate\n"},
     {"RateLatin1", {"in", "out", "2sd", "16", "4410"}, "de_DE.ISO-8859-1", "ungultige samplerate\n"},
+    {"ChannelsUtf8", {"in", "out", "2wav", "16", "44100", "9"}, "C.UTF-8", "ungültige kanalzahl\n"},
+    {"ChannelsAscii", {"in", "out", "2wav", "16", "44100", "0"}, "C", "ungultige kanalzahl\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RejectedLine, ::testing::ValuesIn(Rejected_cases),

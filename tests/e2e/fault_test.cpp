@@ -70,7 +70,9 @@ TEST_P(FaultAtEachCall, ReportedAndTargetWhole)
         const std::string expected = converted(source, run.action, run.width);
         const size_t header = run.action == "2wav" ? 44 : 0;
         bool fired = true;
-        for (int nth = 1; fired && nth < 40; ++nth) {
+        // The source's header check and sample (48 blocks, each behind a seek)
+        // come before the conversion's own calls.
+        for (int nth = 1; fired && nth < 120; ++nth) {
             SCOPED_TRACE(run.action + " fault at " + f.call + " call " + std::to_string(nth));
             Scratch s;
             write_file(s.path("in"), source);
@@ -109,7 +111,7 @@ TEST_P(FaultAtEachCall, ReportedAndTargetWhole)
                 EXPECT_EQ(number, 435) << "a part of the header without saying so";
             }
         }
-        EXPECT_FALSE(fired) << "still meeting calls at the 40th";
+        EXPECT_FALSE(fired) << "still meeting calls at the 120th";
     }
 }
 
@@ -131,6 +133,59 @@ const Injected Injected_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, FaultAtEachCall, ::testing::ValuesIn(Injected_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A failing call on the source while it is checked and sampled comes before
+// the target is opened: a target there keeps its bytes, none is created.
+struct Early {
+    const char *name;
+    const char *call;
+    int nth;  // of the calls of that kind on the source
+    int error;
+    std::string message;
+    int number;
+};
+
+void PrintTo(const Early &c, std::ostream *os) { *os << c.name; }
+
+class SourceFaultBeforeTarget : public ::testing::TestWithParam<Early> {};
+
+TEST_P(SourceFaultBeforeTarget, TargetUntouched)
+{
+    const Early &c = GetParam();
+    const std::string source = pattern(840000, 16);
+    const std::string old_target = "an older take, kept";
+    for (const char *action : {"2sd", "2wav"}) {
+        for (bool target_there : {false, true}) {
+            SCOPED_TRACE(std::string(action) + (target_there ? " over an existing target" : ""));
+            Scratch s;
+            write_file(s.path("in"), source);
+            if (target_there)
+                write_file(s.path("out"), old_target);
+            Terminal::Options o{{"in", "out", action, "16", "44100"}, "vt100", s.dir()};
+            o.env = {Shim, "KELVO_FAULT_FILES=in", std::string("KELVO_FAULT_CALL=") + c.call,
+                     env("KELVO_FAULT_NTH", c.nth), env("KELVO_FAULT_ERRNO", c.error),
+                     "KELVO_FAULT_FIRED=" + s.path("fired")};
+            Outcome r = run_kelvo(o);
+            ASSERT_TRUE(exists(s.path("fired")));
+            EXPECT_EQ(r.err, report(c.message, c.number));
+            EXPECT_EQ(r.status, c.number % 256);
+            if (target_there)
+                EXPECT_EQ(read_file(s.path("out")), old_target);
+            else
+                EXPECT_FALSE(exists(s.path("out")));
+        }
+    }
+}
+
+const Early Early_cases[] = {
+    {"FirstBlockRead", "read", 1, EIO, "error when reading from file `in'", 464},
+    {"LastBlockRead", "read", 48, EIO, "error when reading from file `in'", 464},
+    {"FirstBlockSeek", "lseek", 1, ESPIPE, "`SeekUpdate' seek failed on file `in'", 431},
+    {"SeekBackToTheStart", "lseek", 49, ESPIPE, "`SeekUpdate' seek failed on file `in'", 431},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, SourceFaultBeforeTarget, ::testing::ValuesIn(Early_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The source ends inside a sample while the converted samples still wait in

@@ -124,11 +124,11 @@ inline std::string le16(uint16_t v)
     return {char(v), char(v >> 8)};
 }
 
-// The canonical 44-byte mono PCM header, built field by field.
-inline std::string wave_header(uint32_t data_size, uint32_t rate, uint16_t bits)
+// The canonical 44-byte PCM header, built field by field.
+inline std::string wave_header(uint32_t data_size, uint32_t rate, uint16_t bits, uint16_t channels = 1)
 {
-    uint16_t align = bits / 8;
-    return "RIFF" + le32(data_size + 36) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(1) +
+    uint16_t align = uint16_t(bits / 8 * channels);
+    return "RIFF" + le32(data_size + 36) + "WAVE" + "fmt " + le32(16) + le16(1) + le16(channels) +
            le32(rate) + le32(rate * align) + le16(align) + le16(bits) + "data" + le32(data_size);
 }
 

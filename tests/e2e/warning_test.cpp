@@ -1,0 +1,101 @@
+// A conversion whose source surely is of another byte order or width than the
+// command line says: it converts as told, keeps its status, and ends with one
+// warning line on standard error once the console has gone. Anything less
+// than a sure verdict never warns.
+#include "plain.h"
+#include "sound.h"
+
+namespace {
+
+struct Described {
+    const char *name;
+    std::string bytes;
+    std::vector<std::string> tail;  // width, rate and channels as given
+    std::string warning;            // "" for none
+};
+
+void PrintTo(const Described &c, std::ostream *os) { *os << c.name; }
+
+class Warning : public ::testing::TestWithParam<Described> {};
+
+std::string warning_line(const std::string &seen, const std::string &told)
+{
+    return "warnung: take.raw sieht nach " + seen + " aus, nicht nach " + told +
+           "; mehr zeigt: kelvo take.raw\n";
+}
+
+TEST_P(Warning, OneLineAfterTheConsoleStatusKept)
+{
+    const Described &c = GetParam();
+    Scratch s;
+    write_file(s.path("take.raw"), c.bytes);
+    std::vector<std::string> args = {"take.raw", "take.wav", "2wav"};
+    args.insert(args.end(), c.tail.begin(), c.tail.end());
+    Outcome r = run_kelvo({args, "vt100", s.dir()});
+
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.warning);
+    EXPECT_EQ(r.screen[3], "ende") << ::testing::PrintToString(r.screen);
+    const int width = std::stoi(c.tail[0]);
+    const uint16_t channels = uint16_t(c.tail.size() > 2 ? std::stoi(c.tail[2]) : 1);
+    EXPECT_TRUE(read_file(s.path("take.wav")) ==
+                wave_header(uint32_t(c.bytes.size()), uint32_t(std::stoi(c.tail[1])), uint16_t(width), channels) +
+                    reversed(c.bytes, width));
+}
+
+// With both on one descriptor, as in a terminal: the warning comes after the
+// console has left its page, so it stays in view; 2sd warns as 2wav does.
+TEST_P(Warning, ComesAfterTheConsoleLeft)
+{
+    const Described &c = GetParam();
+    Scratch s;
+    write_file(s.path("take.raw"), c.bytes);
+    std::vector<std::string> args = {"take.raw", "take.sd", "2sd"};
+    args.insert(args.end(), c.tail.begin(), c.tail.end());
+    Plain r = run_plain(args, s.dir(), "both", true, "xterm");
+    EXPECT_EQ(r.status, 0);
+    const std::string both = read_file(s.path("both"));
+    if (c.warning.empty()) {
+        EXPECT_EQ(both.find("warnung"), std::string::npos) << ::testing::PrintToString(both);
+        return;
+    }
+    const std::string leave = "\033[?1049l";
+    size_t left = both.rfind(leave);
+    ASSERT_NE(left, std::string::npos) << ::testing::PrintToString(both);
+    EXPECT_EQ(both.find("warnung"), both.rfind("warnung")) << "more than one warning";
+    EXPECT_GT(both.find(c.warning, left), left) << ::testing::PrintToString(both);
+    EXPECT_EQ(both.substr(both.size() - std::min(both.size(), c.warning.size())), c.warning) << "not the last line";
+}
+
+Sound take(int width, bool big, int channels, uint32_t seed)
+{
+    return Sound{width, big, channels, 2.0, 44100, seed};
+}
+
+const Described Described_cases[] = {
+    {"Little16ToldBig16", sound(take(16, false, 1, 21)), {"16", "44100"},
+     warning_line("16 bit little-endian, mono", "16 bit big-endian")},
+    {"Little16StereoToldBig16Stereo", sound(take(16, false, 2, 22)), {"16", "44100", "2"},
+     warning_line("16 bit little-endian, stereo", "16 bit big-endian")},
+    {"Little24ToldBig24", sound(take(24, false, 1, 23)), {"24", "48000"},
+     warning_line("24 bit little-endian, mono", "24 bit big-endian")},
+    {"Big24ToldBig16", sound(take(24, true, 1, 24)), {"16", "44100"},
+     warning_line("24 bit big-endian, mono", "16 bit big-endian")},
+    {"Big24StereoToldBig16", sound(take(24, true, 2, 25)), {"16", "44100", "2"},
+     warning_line("24 bit big-endian, stereo", "16 bit big-endian")},
+    {"Big16ToldBig24", sound(take(16, true, 1, 26)), {"24", "44100"},
+     warning_line("16 bit big-endian, mono", "24 bit big-endian")},
+    // As described: no warning.
+    {"Big16AsBig16", sound(take(16, true, 1, 27)), {"16", "44100"}, ""},
+    {"Big24StereoAsBig24Stereo", sound(take(24, true, 2, 28)), {"24", "96000", "2"}, ""},
+    {"Big16StereoAsBig16Mono", sound(take(16, true, 2, 29)), {"16", "44100"}, ""},
+    // Nothing decided: no warning, whatever was told.
+    {"Silence", silence(240000), {"24", "44100"}, ""},
+    {"WhiteNoise", pattern(240000, 30), {"16", "44100"}, ""},
+    {"TinyLittle16", sound(take(16, false, 1, 31)).substr(0, 600), {"16", "44100"}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, Warning, ::testing::ValuesIn(Described_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+}  // namespace
