@@ -415,7 +415,7 @@ CASES = [
         [b"{i}: 65580 byte", b"die datei hat schon einen kopf: RIFF WAVE, 2 kan\x84le, 16 bit, 44100 hz",
          b"ein spieler liest sie so; kelvo braucht rohe samples ohne kopf"])),
     Case("look_silence", "{i}", 5, None, files={"{i}": SILENCE}, check=look_check(
-        [b"{i}: 65536 byte", b"die daten entscheiden nichts: sie sind still", LOOK_BIG[2],
+        [b"{i}: 65536 byte", b"die daten entscheiden nichts: sie sind still", LOOK_BIG[1],
          picture(b"16 bit big-endian", True), picture(b"16 bit little-endian", True),
          b"kelvo kann nicht sagen, wie diese datei zu lesen ist"])),
 
