@@ -123,6 +123,20 @@ void Dat_nicht_quelle(const Datei &quelle, Text name)
         Fehler_datei(Nr_selbe_datei, name.Zeichen);
 }
 
+// Whether the terminal on fd controls this process. Under qemu-user the
+// terminal's session reads as 0; a controlling terminal then counts as it.
+static bool Steuert(int fd)
+{
+    pid_t sitzung = tcgetsid(fd);
+    if (sitzung > 0)
+        return sitzung == getsid(0);
+    int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty < 0)
+        return false;
+    close(tty);
+    return true;
+}
+
 // Whether z is fd's file under any name. A sink such as /dev/null mixes
 // nothing; a terminal is also reached through another node of its device
 // and, when it controls the process, through /dev/tty.
@@ -139,7 +153,7 @@ static bool Selbe_wie(int fd, const struct stat &z)
     if (!terminal || !S_ISCHR(z.st_mode))
         return false;
     // Device 5,0 is /dev/tty, the terminal that controls the process.
-    return z.st_rdev == k.st_rdev || (z.st_rdev == makedev(5, 0) && tcgetsid(fd) == getsid(0));
+    return z.st_rdev == k.st_rdev || (z.st_rdev == makedev(5, 0) && Steuert(fd));
 }
 
 // The console writes to standard output, under whatever name: /dev/stdout, the
