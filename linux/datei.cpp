@@ -5,7 +5,6 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include "kelvo.h"
@@ -123,13 +122,12 @@ void Dat_nicht_quelle(const Datei &quelle, Text name)
         Fehler_datei(Nr_selbe_datei, name.Zeichen);
 }
 
-// Whether the terminal on fd controls this process. Under qemu-user the
-// terminal's session reads as 0; a controlling terminal then counts as it.
-static bool Steuert(int fd)
+// Whether /dev/tty, the terminal that controls the process, stands for the
+// terminal on fd. The terminal's session (tcgetsid) would tell, but under
+// qemu-user it reads as garbage; samples written onto any terminal would be
+// lost anyway, so a controlling terminal beside a console on one counts.
+static bool Steuert(int)
 {
-    pid_t sitzung = tcgetsid(fd);
-    if (sitzung > 0)
-        return sitzung == getsid(0);
     int tty = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
     if (tty < 0)
         return false;
