@@ -283,9 +283,9 @@ def instrument_items(tmp):
     return items
 
 
-def synth(tmp, name, seconds, *spec, channels=1):
+def synth(tmp, name, seconds, *effects, channels=1):
     out = os.path.join(tmp, name + (".st" if channels == 2 else "") + ".wav")
-    sox("-n", *F32, "-c", str(channels), out, "synth", str(seconds), *spec)
+    sox("-n", *F32, "-c", str(channels), out, "synth", str(seconds), *effects)
     return out
 
 
