@@ -1,3 +1,5 @@
+// The progress field of the conversion loops: the percentage while the run
+// goes, the byte count at its end.
 #include "kelvo.h"
 
 static const T_laenge Feldbreite = 6;

@@ -1,8 +1,6 @@
+// The main body and the run of one conversion: files opened and checked in
+// an order that touches nothing before the command is known to be sound.
 #include "kelvo.h"
-
-// Largest source whose size still fits the header's RIFF size (size + 36 in 32
-// bits). Compared unsigned and 64 bits wide, so a 32-bit Ziel never meets it.
-static const uint64_t Kopf_groesste_quelle = 4294967295u - 36;
 
 static void Ziel_oeffnen()
 {
@@ -41,7 +39,7 @@ void Start()
     // target is not touched yet.
     Quelle_pruefen();
     if (Gleich(Aktion, "2wav")) {
-        if ((uint64_t)Ziel > Kopf_groesste_quelle)
+        if (!Kopf_fasst(Ziel))
             Fehler_setzen(Fehler_kopf_zu_gross, Datin);
         Pruefen();
         Wav_kopf();

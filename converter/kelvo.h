@@ -23,6 +23,7 @@ void Start();
 void Wav_kopf();
 void Kopf_fuellen(T_byte *kopf);      // the 44-byte header from Ziel, Bitrate and Samprate
 T_bytes Kopf_datengroesse(T_bytes laenge);  // the data size a header states for a target of laenge bytes
+bool Kopf_fasst(T_bytes daten);       // the header can state a source of this size
 // Where a 2wav target of laenge bytes takes its samples: behind them, and never
 // before the header's end, also where a device states no size.
 T_bytes Muster_ab(T_bytes laenge);
@@ -44,9 +45,6 @@ T_laenge Vorab_uebergeben(T_byte *ziel);
 void Hilfe();
 void Version();
 void Ansehen();                      // F_in open on Datin
-
-// A few bytes into a file; a failure is left pending for the caller's check.
-void Bytes_schreiben(Datei &f, const T_byte *bytes, T_laenge n);
 
 // Console helpers shared by the procedures.
 void Schreib(const char *text);      // a text ending in a zero byte

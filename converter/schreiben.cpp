@@ -1,3 +1,5 @@
+// The console's lines as the converter writes them, and the decimal digits
+// of a number that they and the failure report show.
 #include "kelvo.h"
 
 T_laenge Dezimal(T_gross zahl, char *ziel)

@@ -2,9 +2,12 @@
 // sample turned there, the progress noted at its checkpoints.
 #include "kelvo.h"
 
-// I reaches a multiple of 4096 every 2048 samples of 2 bytes, every 4096 of 3.
-static const T_bytes Abstand16 = 4096;
-static const T_bytes Abstand24 = 3 * 4096;
+// The progress is noted whenever I reaches a multiple of this: every 2048
+// samples of 2 bytes, every 4096 of 3. A read stops at the next such
+// multiple that lies on a sample's start.
+static const T_bytes Stand_schritt = 4096;
+static const T_bytes Abstand16 = Stand_schritt;
+static const T_bytes Abstand24 = 3 * Stand_schritt;
 
 // Source bytes that lie at the target buffer's write position, read but not
 // turned yet: what a read delivered beyond the next checkpoint, the start of
@@ -72,7 +75,7 @@ static void Tauschen(T_laenge breite, T_bytes abstand, void (*drehen)(T_byte *, 
         Dat_geschrieben(F_out, breite * muster);
         Vorrat -= breite * muster;
         I += (T_bytes)(breite * muster);
-        if (I % 4096 == 0)
+        if (I % Stand_schritt == 0)
             Fortschritt();
     }
     Endzahl();

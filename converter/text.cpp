@@ -1,3 +1,4 @@
+// Comparing an argument with a word, as the command line is read.
 #include "kelvo.h"
 
 bool Gleich(const Text &t, const char *wort)

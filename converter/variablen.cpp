@@ -1,3 +1,4 @@
+// The program-wide variables.
 #include "kelvo.h"
 
 Text Datin, Datout, Aktion;

@@ -1,6 +1,10 @@
+// The 44-byte RIFF/WAVE header: written before the samples, its sizes set
+// again once the target's length is known.
 #include "kelvo.h"
 
 static const T_laenge Kopf_laenge = 44;
+// The RIFF size counts the header's bytes after its own field, then the data.
+static const T_laenge Riff_zusatz = Kopf_laenge - 8;
 
 static void Wort32(T_byte *ziel, uint32_t wert)
 {
@@ -22,8 +26,14 @@ static void Kennung(T_byte *ziel, const char *vier)
         ziel[k] = (T_byte)vier[k];
 }
 
-// Largest data size the header holds: RIFF size (data + 36) in 32 bits.
-static const uint64_t Groesste_daten = 4294967295u - 36;
+// Largest data size the header holds: the RIFF size in 32 bits.
+static const uint64_t Groesste_daten = 4294967295u - Riff_zusatz;
+
+// Compared unsigned and 64 bits wide, so a 32-bit size never meets the limit.
+bool Kopf_fasst(T_bytes daten)
+{
+    return (uint64_t)daten <= Groesste_daten;
+}
 
 // The canonical 44-byte PCM header, little-endian whatever the host.
 static void Kopf_fuer(T_byte *kopf, T_bytes daten)
@@ -32,7 +42,7 @@ static void Kopf_fuer(T_byte *kopf, T_bytes daten)
     // header has always been made; for 16 and 24 bits both are exact.
     long double bytes_je_muster = (long double)Bitrate / 8;
     Kennung(kopf, "RIFF");
-    Wort32(kopf + 4, (uint32_t)(daten + 36));
+    Wort32(kopf + 4, (uint32_t)(daten + Riff_zusatz));
     Kennung(kopf + 8, "WAVE");
     Kennung(kopf + 12, "fmt ");
     Wort32(kopf + 16, 16);
@@ -87,6 +97,23 @@ void Kopf_nachtragen()
         Dat_ueberschreiben(F_out, 0, kopf, Kopf_laenge);
     }
     Nachgetragen = true;
+}
+
+// A few bytes into a file's write buffer, across a write-out where it fills.
+static void Bytes_schreiben(Datei &f, const T_byte *bytes, T_laenge n)
+{
+    while (n > 0) {
+        T_laenge platz;
+        T_byte *ziel = Dat_schreibfenster(f, platz);
+        if (platz == 0)
+            return;
+        T_laenge teil = n < platz ? n : platz;
+        for (T_laenge k = 0; k < teil; ++k)
+            ziel[k] = bytes[k];
+        Dat_geschrieben(f, teil);
+        bytes += teil;
+        n -= teil;
+    }
 }
 
 void Wav_kopf()

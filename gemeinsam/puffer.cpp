@@ -122,24 +122,8 @@ void Dateien_freigeben()
     Dat_schliessen(F_in);
 }
 
-static void Freigeben(Datei &f)
-{
-    if (!f.offen)
-        return;
-    Dat_schliessen(f);
-    Pruefen();
-}
-
 T_byte *Dat_puffer(T_laenge &n)
 {
     n = Puffergroesse;
     return Schreibpuffer;
-}
-
-void Lauf_beenden(int status)
-{
-    Kon_beenden();
-    Freigeben(F_out);
-    Freigeben(F_in);
-    Ende(status);
 }

@@ -1,3 +1,4 @@
+// Numbers on the command line of the Linux and Windows builds.
 #include "kelvo.h"
 
 static bool Ziffer(char c)

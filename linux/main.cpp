@@ -1,3 +1,4 @@
+// The Linux program's entry: the process made ready, then the converter's main body.
 #include "kelvo.h"
 #include "linux.h"
 

@@ -146,14 +146,20 @@ void Dat_setzen(Datei &f, T_bytes stelle)
     f.stelle = f.muster_ab = stelle;
 }
 
+// One request moves at most 1 GiB, well inside a DWORD.
+static DWORD Anfrage(T_laenge n)
+{
+    static const T_laenge Groesste_anfrage = 0x40000000;
+    return n > Groesste_anfrage ? (DWORD)Groesste_anfrage : (DWORD)n;
+}
+
 // The writer of a pipe closing it is its end, not a failure.
 T_laenge Dat_einlesen(Datei &f, T_byte *ziel, T_laenge n)
 {
     if (f.strom)
         Vor_dem_warten();
     DWORD k = 0;
-    DWORD bis = n > 0x40000000 ? 0x40000000 : (DWORD)n;
-    if (ReadFile((HANDLE)f.h, ziel, bis, &k, nullptr))
+    if (ReadFile((HANDLE)f.h, ziel, Anfrage(n), &k, nullptr))
         return k;
     if (GetLastError() != ERROR_BROKEN_PIPE && GetLastError() != ERROR_HANDLE_EOF)
         Fehler_datei(Nr_lesefehler, f.name);
@@ -176,7 +182,7 @@ bool Dat_kuerzen(Datei &f, T_bytes laenge)
 T_laenge Dat_roh_schreiben(Datei &f, const T_byte *bytes, T_laenge n, int &nummer)
 {
     DWORD k = 0;
-    BOOL gut = WriteFile((HANDLE)f.h, bytes, n > 0x40000000 ? 0x40000000 : (DWORD)n, &k, nullptr);
+    BOOL gut = WriteFile((HANDLE)f.h, bytes, Anfrage(n), &k, nullptr);
     if (k > 0)
         return k;
     nummer = Schreibfehler(gut ? ERROR_DISK_FULL : GetLastError());
@@ -197,7 +203,7 @@ T_laenge Dat_roh_schreiben_bei(Datei &f, T_bytes stelle, const T_byte *bytes, T_
     ort.Offset = (DWORD)stelle;
     ort.OffsetHigh = (DWORD)((uint64_t)stelle >> 32);
     DWORD k = 0;
-    BOOL gut = WriteFile((HANDLE)f.h, bytes, n > 0x40000000 ? 0x40000000 : (DWORD)n, &k, &ort);
+    BOOL gut = WriteFile((HANDLE)f.h, bytes, Anfrage(n), &k, &ort);
     DWORD fehler = gut ? ERROR_DISK_FULL : GetLastError();
     SetFilePointerEx((HANDLE)f.h, vorher, nullptr, FILE_BEGIN);
     if (k > 0)

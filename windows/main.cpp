@@ -1,3 +1,4 @@
+// kelvo.exe's entry: the command line taken from Windows, then the converter's main body.
 #include "kelvo.h"
 #include "fenster.h"
 
