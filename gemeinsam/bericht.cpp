@@ -13,7 +13,7 @@ struct Meldung {
     const char *text;         // %s: the file description, or the bare name for 401
 };
 
-static const Meldung Meldungen[] = {
+static constexpr Meldung Meldungen[] = {
     {Nr_verzeichnis, "cannot open directory `%s'"},
     {Nr_positionieren, "`SeekUpdate' seek failed on %s"},
     {Nr_platte_voll, "`Put' failed on %s - nothing written"},
@@ -30,6 +30,17 @@ static const Meldung Meldungen[] = {
     {Nr_konsole, "%s is the console's output"},
     {Nr_kopf_vorhanden, "%s already has a header: %k"},
 };
+
+// The exit status is the number modulo 256: one that is a multiple of 256
+// would read as success.
+static constexpr bool Kein_status_null()
+{
+    for (const Meldung &m : Meldungen)
+        if (m.nummer % 256 == 0)
+            return false;
+    return true;
+}
+static_assert(Kein_status_null(), "a failure number would end the run with status 0");
 
 void Programm_setzen(const char *name)
 {
@@ -50,11 +61,31 @@ bool Fehler_offen()
     return Nummer != 0;
 }
 
+void Fehler_vergessen()
+{
+    Nummer = 0;
+    Name = nullptr;
+    Im_bericht = false;
+}
+
 void Fehler_setzen(Fehlerart art, Text name)
 {
-    static const int nummer[] = {Nr_selbe_datei, Nr_kopf_zu_gross, Nr_lesen_ueber_ende,
-                                 Nr_kopf_vorhanden};
-    Fehler_datei(nummer[art], name.Zeichen);
+    int nummer = Nr_selbe_datei;
+    switch (art) {
+    case Fehler_selbe_datei:
+        nummer = Nr_selbe_datei;
+        break;
+    case Fehler_kopf_zu_gross:
+        nummer = Nr_kopf_zu_gross;
+        break;
+    case Fehler_quelle_zu_ende:
+        nummer = Nr_lesen_ueber_ende;
+        break;
+    case Fehler_kopf_vorhanden:
+        nummer = Nr_kopf_vorhanden;
+        break;
+    }
+    Fehler_datei(nummer, name.Zeichen);
 }
 
 static void Aus(const char *text)
@@ -115,9 +146,7 @@ void Pruefen()
     Im_bericht = true;
     Kon_beenden();
     Melden();
-    // A status of 0 would read as success; no number in use is a multiple of 256.
-    int status = Nummer % 256;
-    Auslaufen(status == 0 ? 1 : status);
+    Auslaufen(Nummer % 256);
 }
 
 // Each failure on the way out gets its own line behind the cause's. Only a

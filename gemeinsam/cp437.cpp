@@ -1,3 +1,4 @@
+// Code page 437, the program's own character set, in Unicode.
 #include "cp437.h"
 
 // Code page 437's upper half; the lower half is ASCII.
@@ -18,4 +19,22 @@ static const uint16_t Oben[128] = {
 uint16_t Unicode_aus_cp437(unsigned char zeichen)
 {
     return zeichen < 0x80 ? zeichen : Oben[zeichen - 0x80];
+}
+
+int Utf8_aus_cp437(unsigned char zeichen, char *ziel)
+{
+    unsigned u = Unicode_aus_cp437(zeichen);
+    if (u < 0x80) {
+        ziel[0] = (char)u;
+        return 1;
+    }
+    if (u < 0x800) {
+        ziel[0] = (char)(0xC0 | u >> 6);
+        ziel[1] = (char)(0x80 | (u & 0x3F));
+        return 2;
+    }
+    ziel[0] = (char)(0xE0 | u >> 12);
+    ziel[1] = (char)(0x80 | (u >> 6 & 0x3F));
+    ziel[2] = (char)(0x80 | (u & 0x3F));
+    return 3;
 }

@@ -24,8 +24,16 @@ enum {
     Nr_kopf_vorhanden = 473
 };
 
+// The console's text reaches the screen at most once in this many
+// milliseconds; a wait for a pipe looks for a stop as often.
+static const int Auffrischen_ms = 100;
+
+// A wrong command line ends with the status usual for one.
+static const int Status_falscher_aufruf = 2;
+
 void Fehler_datei(int nummer, const char *name);  // leave a failure pending
 bool Fehler_offen();
+void Fehler_vergessen();      // no failure pending: for tests, each of which starts a run of its own
 void Programm_setzen(const char *name);
 
 // The write buffer (puffer.cpp): written out when full and when the file closes.

@@ -6,18 +6,17 @@
 #include "kelvo.h"
 #include "linux.h"
 #include "zeichensatz.h"
-
-static const int Status_falscher_aufruf = 2;
+#include "cp437.h"
 
 void Lauf_abweisen(const char *zeile)
 {
     Kon_beenden();
     bool utf8 = Utf8_umgebung();
     for (const char *p = zeile; *p != 0; ++p) {
-        char zeichen[2];
+        char zeichen[3];
         int n = 1;
         if (utf8)
-            n = Utf8_zeichen((unsigned char)*p, zeichen);
+            n = Utf8_aus_cp437((unsigned char)*p, zeichen);
         else
             zeichen[0] = Grundbuchstabe((unsigned char)*p);
         fwrite(zeichen, 1, (size_t)n, stderr);

@@ -236,11 +236,11 @@ static T_laenge Schreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laeng
             Unterbrechung_pruefen();
             continue;
         }
-        // A full pipe: waited for at most 0.1 s at a time, stops and redraws between.
+        // A full pipe: waited for a redraw period at a time, stops and redraws between.
         if (k < 0 && errno == EAGAIN) {
             Unterbrechung_pruefen();
             struct pollfd p = {f.h, POLLOUT, 0};
-            poll(&p, 1, 100);
+            poll(&p, 1, Auffrischen_ms);
             continue;
         }
         nummer = Schreibfehler(k < 0 ? errno : ENOSPC);

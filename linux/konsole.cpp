@@ -1,5 +1,5 @@
 // The full-screen console of the Linux build, on ncurses. The screen reaches
-// the terminal through a one-shot 0.1 s timer rather than on every write; the
+// the terminal through a one-shot timer of one redraw period rather than on every write; the
 // signal handlers only raise flags, and the flags are acted on between writes.
 #include <curses.h>
 #include <term.h>
@@ -70,19 +70,27 @@ static void Bei_groesse(int)
     Groesse_neu = 1;
 }
 
+// The first stop is the one the run ends with, as on Windows: a later one
+// finds the run already on its way out.
 static void Bei_stopp(int signal)
 {
-    Stoppsignal = signal;
+    if (Stoppsignal == 0)
+        Stoppsignal = signal;
     Ausgabe_kappen();
 }
 
-// No SA_RESTART: a read that blocks returns early, so a stop or a redraw does not wait for data.
+// No SA_RESTART: a read that blocks returns early, so a stop or a redraw does
+// not wait for data. The stop signals wait while any handler runs, so the
+// first of two always takes the flag.
 static void Fangen(int signal, void (*behandlung)(int))
 {
     struct sigaction sa;
     memset(&sa, 0, sizeof sa);
     sa.sa_handler = behandlung;
     sigemptyset(&sa.sa_mask);
+    sigaddset(&sa.sa_mask, SIGINT);
+    sigaddset(&sa.sa_mask, SIGTERM);
+    sigaddset(&sa.sa_mask, SIGHUP);
     sigaction(signal, &sa, nullptr);
 }
 
@@ -186,7 +194,7 @@ static void Aenderung()
 {
     if (!Uhr_laeuft) {
         Uhr_laeuft = true;
-        Uhr(100000);
+        Uhr(Auffrischen_ms * 1000L);
     }
 }
 
@@ -324,7 +332,7 @@ void Warten(int fd)
         if (Aktiv && (Stoppsignal != 0 || Faellig))
             continue;
         struct pollfd p = {fd, POLLIN, 0};
-        struct timespec pause = {0, 100000000};
+        struct timespec pause = {0, Auffrischen_ms * 1000000L};
         int bereit = ppoll(&p, 1, fd < 0 ? &pause : nullptr, &vorher);
         if (fd < 0 || bereit > 0 || (bereit < 0 && errno != EINTR))
             break;
@@ -339,7 +347,7 @@ void Kon_beenden()
     Nachtragen();
     Aktiv = false;
     // After a stop the timer keeps looking whether the output blocks the last screen.
-    Uhr(Im_stoppen ? 100000 : 0, true);
+    Uhr(Im_stoppen ? Auffrischen_ms * 1000L : 0, true);
     // ncurses's suspend handler puts the full screen back on resume; once the
     // console is left, a suspend stops the program as it is.
     sigset_t halten, vorher;

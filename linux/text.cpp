@@ -28,14 +28,8 @@ static void Zeichen(unsigned char z)
         putchar(z < 0x80 ? (char)z : Ersatz(z));
         return;
     }
-    unsigned u = Unicode_aus_cp437(z);
-    if (u < 0x800) {
-        putchar((char)(0xC0 | u >> 6));
-    } else {
-        putchar((char)(0xE0 | u >> 12));
-        putchar((char)(0x80 | (u >> 6 & 0x3F)));
-    }
-    putchar((char)(0x80 | (u & 0x3F)));
+    char utf8[3];
+    fwrite(utf8, 1, (size_t)Utf8_aus_cp437(z, utf8), stdout);
 }
 
 void Text_schreiben(const char *zeichen, T_laenge n)

@@ -1,8 +1,8 @@
+// Code page 437 text on a terminal that has another character set.
 #include <stdlib.h>
 #include <string.h>
 
 #include "zeichensatz.h"
-#include "cp437.h"
 
 // Code page 437's accented letters 0x80 to 0xA5, each as its base letter, for
 // terminals that have no PC character set; 0 where there is no base letter.
@@ -19,20 +19,6 @@ char Grundbuchstabe(unsigned char zeichen)
     if (stelle < sizeof Grundbuchstaben - 1 && Grundbuchstaben[stelle] != 0)
         return Grundbuchstaben[stelle];
     return '?';
-}
-
-// The accented letters in UTF-8 where Unicode has them in ISO 8859-1, two
-// bytes at most; the others, and everything past them, as base letters.
-int Utf8_zeichen(unsigned char zeichen, char *ziel)
-{
-    uint16_t u = zeichen <= 0xA5 ? Unicode_aus_cp437(zeichen) : 0;
-    if (zeichen < 0x80 || u == 0 || u > 0xFF) {
-        ziel[0] = Grundbuchstabe(zeichen);
-        return 1;
-    }
-    ziel[0] = (char)(0xC0 | u >> 6);
-    ziel[1] = (char)(0x80 | (u & 0x3F));
-    return 2;
 }
 
 // The locale's name is read, not loaded: a locale's data may be missing or, under

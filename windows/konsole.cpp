@@ -1,8 +1,8 @@
 // The console of the Windows build: the lines go through the Win32 console
 // API into the console the command was typed in, below the command, and stay
-// there after the run. The progress text reaches the screen at most ten times
-// a second. Ctrl-C, Ctrl-Break and closing the console only raise a flag,
-// acted on between writes.
+// there after the run. The progress text reaches the screen at most once a
+// redraw period. Ctrl-C, Ctrl-Break and closing the console only raise a
+// flag, acted on between writes.
 #include <windows.h>
 
 #include "kelvo.h"
@@ -17,7 +17,8 @@ static volatile LONG Stoppart;   // 0 none, 1 Ctrl-C or Ctrl-Break, 2 close, log
 static int Im_nachtragen;        // a stop waits until the progress text is written whole
 static int Oben = -1;            // the window's top row in the buffer when a row was last read
 
-// Runs in a thread of its own. Windows ends the process as soon as the handler
+// The first stop is the one the run ends with, as on Linux. Runs in a
+// thread of its own. Windows ends the process as soon as the handler
 // returns from a close, logoff or shutdown, so that one waits for the main
 // flow, which writes out the target and ends the process itself.
 static BOOL WINAPI Bei_stopp(DWORD art)
@@ -169,7 +170,7 @@ void Kon_stand_gemerkt()
 {
     Stopp_pruefen();
     Stand_wartet = true;
-    if (GetTickCount64() - Gezeigt >= 100)
+    if (GetTickCount64() - Gezeigt >= Auffrischen_ms)
         Nachtragen();
     Stopp_pruefen();
 }

@@ -7,8 +7,6 @@
 #include "fenster.h"
 #include "cp437.h"
 
-static const int Status_falscher_aufruf = 2;
-
 static int Anzahl;
 static wchar_t **Breit;      // the arguments as Windows gave them
 static char **Schmal;        // the same in UTF-8
@@ -71,7 +69,7 @@ void Fehler_ausgeben(const char *text, T_laenge n)
     DWORD modus, geschrieben;
     if (GetConsoleMode(h, &modus)) {
         static wchar_t breit[40000];
-        int k = MultiByteToWideChar(CP_UTF8, 0, text, (int)n, breit, 40000);
+        int k = MultiByteToWideChar(CP_UTF8, 0, text, (int)n, breit, (int)(sizeof breit / sizeof breit[0]));
         for (int i = 0; i < k; ++i)
             if (breit[i] == L'\n') {
                 WriteConsoleW(h, breit, i, &geschrieben, nullptr);
@@ -97,10 +95,8 @@ void Lauf_abweisen(const char *zeile)
     DWORD modus;
     if (!GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modus)) {
         for (const char *p = zeile; *p != 0; ++p) {
-            wchar_t breit = (wchar_t)Unicode_aus_cp437((unsigned char)*p);
-            char utf8[4];
-            int n = WideCharToMultiByte(CP_UTF8, 0, &breit, 1, utf8, sizeof utf8, nullptr, nullptr);
-            Fehler_ausgeben(utf8, (T_laenge)(n > 0 ? n : 0));
+            char utf8[3];
+            Fehler_ausgeben(utf8, (T_laenge)Utf8_aus_cp437((unsigned char)*p, utf8));
         }
         Fehler_ausgeben("\n", 1);
     }

@@ -44,7 +44,7 @@ static void Warten(HANDLE ein, HANDLE aus)
     SetConsoleMode(ein, modus & ~(DWORD)(ENABLE_PROCESSED_INPUT | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT));
     FlushConsoleInputBuffer(ein);
     while (!Schliessen_verlangt()) {
-        DWORD bereit = WaitForSingleObject(ein, 100);
+        DWORD bereit = WaitForSingleObject(ein, Auffrischen_ms);
         if (bereit == WAIT_TIMEOUT)
             continue;
         INPUT_RECORD r;
