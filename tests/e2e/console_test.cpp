@@ -88,11 +88,6 @@ INSTANTIATE_TEST_SUITE_P(Table, UnknownTerminal, ::testing::ValuesIn(Unknown_cas
 // A source that delivers bytes only when the test writes them into a named pipe.
 using SlowSource = Fifo;
 
-auto row_is(int row, const std::string &text)
-{
-    return [=](const Terminal &t) { return t.row(row) == text; };
-}
-
 // A pipe has no size, so the progress text is the count at the last
 // checkpoint, in the form of the final count. It must reach the terminal
 // while the program is blocked reading the pipe.

@@ -17,6 +17,7 @@ struct Failure {
     int number;
     std::vector<std::string> screen;
     std::function<void(const Scratch &)> check;  // the files afterwards
+    const char *linux_only = nullptr;  // why kelvo.exe has no such case
 };
 
 void PrintTo(const Failure &c, std::ostream *os) { *os << c.name; }
@@ -26,6 +27,8 @@ class FailureReport : public ::testing::TestWithParam<Failure> {};
 TEST_P(FailureReport, LineStatusScreenAndFiles)
 {
     const Failure &f = GetParam();
+    if (f.linux_only != nullptr && runs_windows())
+        GTEST_SKIP() << f.linux_only;
     Scratch s;
     f.setup(s);
     Outcome r = run_kelvo({f.args, "vt100", s.dir()});
@@ -157,7 +160,7 @@ const Failure Failures[] = {
     // The controlling terminal is the console's own, refused before it is written to.
     {"TargetIsTerminal", [](const Scratch &s) { source(s, 100); },
      {"in", "/dev/tty", "2sd", "16", "44100"}, "file `/dev/tty' is the console's output", 472,
-     {Start16}, nothing},
+     {Start16}, nothing, "Windows has no /dev/tty"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, FailureReport, ::testing::ValuesIn(Failures),
@@ -184,6 +187,10 @@ TEST(FullDisk, LongRunStopsWithoutCountOrEnde)
 // a terminal, which cannot be positioned either, is still refused above.
 TEST(Seek, TargetIsPipe)
 {
+    // Under Wine a FIFO target's reader that does not read holds kelvo.exe's
+    // end, and kelvo.exe refuses a pipe target anyway.
+    if (runs_windows())
+        GTEST_SKIP() << "kelvo.exe takes no pipe target";
     Scratch s;
     const std::string source = pattern(100);
     write_file(s.path("in"), source);
@@ -205,6 +212,8 @@ TEST(Seek, TargetIsPipe)
 // The report names the program exactly as it was invoked.
 TEST(Report, UsesInvocationNameAsPassed)
 {
+    if (runs_windows())
+        GTEST_SKIP() << "Windows names a program by the command line's first word only";
     for (std::string name : {"kelvo", "./bin/../kelvo", "k v"}) {
         SCOPED_TRACE(name);
         Scratch s;

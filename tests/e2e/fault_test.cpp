@@ -13,10 +13,10 @@
 #include "expected.h"
 #include "files.h"
 #include "terminal.h"
+#include "fault_shim.h"
 
 namespace {
 
-const std::string Shim = std::string("LD_PRELOAD=") + FAULT_SHIM;
 
 std::string env(const char *name, long long value)
 {

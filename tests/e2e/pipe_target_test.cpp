@@ -11,10 +11,10 @@
 #include "fifo.h"
 #include "files.h"
 #include "terminal.h"
+#include "fault_shim.h"
 
 namespace {
 
-const std::string Shim = std::string("LD_PRELOAD=") + FAULT_SHIM;
 
 // cat reading the target pipe into a file until its first end of input, so
 // that a target closed and opened again would lose what came after.

@@ -382,6 +382,11 @@ std::vector<std::string> Terminal::rows() const
     return all;
 }
 
+bool runs_windows()
+{
+    return Emulator_is_wine;
+}
+
 Outcome run_kelvo(const Terminal::Options &options)
 {
     // Every run writes to its console, so a run under Wine that put not one

@@ -91,6 +91,16 @@ private:
     std::vector<std::string> alternate_rows_;
 };
 
+// For wait_for: row `row` of the screen reads exactly `text`.
+inline std::function<bool(const Terminal &)> row_is(int row, const std::string &text)
+{
+    return [=](const Terminal &t) { return t.row(row) == text; };
+}
+
+// The program under test is kelvo.exe under Wine: cases that need what only
+// Linux has skip themselves there.
+bool runs_windows();
+
 // Convenience for the common case: run to the end, no interaction.
 struct Outcome {
     std::vector<std::string> screen;

@@ -22,13 +22,9 @@
 #include "fifo.h"
 #include "files.h"
 #include "terminal.h"
+#include "fault_shim.h"
 
 namespace {
-
-auto row_is(int row, const std::string &text)
-{
-    return [=](const Terminal &t) { return t.row(row) == text; };
-}
 
 // A small tmpfs over a directory, so that the target's disk fills.
 class Tmpfs {
@@ -124,7 +120,6 @@ const FullDisk FullDisk_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, StopOnFullDisk, ::testing::ValuesIn(FullDisk_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-const std::string Shim = std::string("LD_PRELOAD=") + FAULT_SHIM;
 
 // A second stop comes as the first one's write-out starts, and interrupts
 // that write: the run still ends as the first stop says, with every whole

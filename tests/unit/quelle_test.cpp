@@ -58,6 +58,17 @@ std::vector<T_byte> Alles(Datei &f, T_laenge stueck, void (*danach)(const std::s
     return gelesen;
 }
 
+// Defined first, so that it runs before the others: the failure it leaves
+// pending must not reach them.
+TEST(Quelle, AMissingFileIsAFailure)
+{
+    Datei f = {};
+    std::string pfad = Scratch("fehlt");
+    Dat_oeffnen_lesen(f, Name(pfad));
+    EXPECT_TRUE(Fehler_offen());
+    EXPECT_FALSE(f.offen);
+}
+
 struct Stueck {
     const char *name;
     size_t laenge;

@@ -1,15 +1,21 @@
-// The code page 437 letters as standard error writes them in a UTF-8 locale.
+// Code page 437 as the Linux and Windows builds write it in UTF-8 (the help,
+// the look, a rejected command line), and as a terminal without it shows it.
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "cp437.h"
 #include "zeichensatz.h"
 
 namespace {
 
-// Code page 437 from 0x80 to 0xA5, as its chart shows the letters.
-const char Cp437_chart[] = "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑ";
+// Code page 437 from 0x80 to 0xFF, as its chart shows it.
+const char Cp437_chart[] =
+    "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒ"
+    "áíóúñÑªº¿⌐¬½¼¡«»░▒▓│┤╡╢╖╕╣║╗╝╜╛┐"
+    "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+    "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0";
 
 std::vector<std::string> characters(const std::string &utf8)
 {
@@ -25,30 +31,30 @@ std::vector<std::string> characters(const std::string &utf8)
 
 std::string utf8(unsigned char byte)
 {
-    char out[2];
-    return std::string(out, size_t(Utf8_zeichen(byte, out)));
+    char out[3];
+    return std::string(out, size_t(Utf8_aus_cp437(byte, out)));
 }
 
-TEST(Utf8Zeichen, AccentedLettersAreTheirCp437Letters)
+TEST(Utf8AusCp437, EveryByteIsItsCharacterOnTheChart)
 {
     std::vector<std::string> chart = characters(Cp437_chart);
-    ASSERT_EQ(chart.size(), 0xA6u - 0x80u);
-    for (int b = 0x80; b <= 0xA5; ++b) {
-        SCOPED_TRACE(b);
-        // The peseta and florin signs lie outside ISO 8859-1: the console's letter.
-        if (b == 0x9E || b == 0x9F)
-            EXPECT_EQ(utf8((unsigned char)b), std::string(1, Grundbuchstabe((unsigned char)b)));
-        else
-            EXPECT_EQ(utf8((unsigned char)b), chart[size_t(b - 0x80)]);
-    }
+    ASSERT_EQ(chart.size(), 0x80u);
+    for (int b = 0; b < 0x80; ++b)
+        EXPECT_EQ(utf8((unsigned char)b), std::string(1, (char)b)) << b;
+    for (int b = 0x80; b <= 0xFF; ++b)
+        EXPECT_EQ(utf8((unsigned char)b), chart[size_t(b - 0x80)]) << std::hex << b;
 }
 
-TEST(Utf8Zeichen, OtherBytesAreAsTheConsoleShowsThem)
+// A terminal without code page 437 gets an ASCII letter for each byte.
+TEST(Grundbuchstabe, AccentedLettersBecomeTheirBaseLetters)
 {
-    for (int b = 0; b < 0x80; ++b)
-        EXPECT_EQ(utf8((unsigned char)b), std::string(1, (char)b));
-    for (int b = 0xA6; b <= 0xFF; ++b)
-        EXPECT_EQ(utf8((unsigned char)b), "?");
+    const struct {
+        unsigned char byte;
+        char shown;
+    } rows[] = {{'a', 'a'}, {0x81, 'u'}, {0x8E, 'A'}, {0x99, 'O'}, {0xA4, 'n'},
+                {0x9E, '?'}, {0xB0, '?'}, {0xE1, '?'}, {0xFF, '?'}};
+    for (const auto &r : rows)
+        EXPECT_EQ(Grundbuchstabe(r.byte), r.shown) << std::hex << int(r.byte);
 }
 
 }  // namespace
