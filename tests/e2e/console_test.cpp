@@ -192,6 +192,49 @@ TEST(PausedSourceSignal, TerminationAndHangUp)
     }
 }
 
+// Two stops that arrive together: the first is the one the run ends with,
+// and "^C" belongs to the interrupt key alone. The program is held while
+// both are sent; each pair is delivered in the order sent whether the kernel
+// (lowest number first) or qemu-user (as queued) hands them over.
+struct TwoStops {
+    const char *name;
+    int first, second;
+    const char *row;
+};
+
+void PrintTo(const TwoStops &c, std::ostream *os) { *os << c.name; }
+
+class PausedSourceTwoStops : public ::testing::TestWithParam<TwoStops> {};
+
+TEST_P(PausedSourceTwoStops, TheFirstDecides)
+{
+    const TwoStops &c = GetParam();
+    Scratch s;
+    SlowSource fifo(s.path("pipe"));
+    Terminal t({{"pipe", "out", "2sd", "16", "44100"}, "vt100", s.dir()});
+    ASSERT_TRUE(fifo.open_writer(t));
+    std::string data = pattern(8192, 5);
+    fifo.write_bytes(data);
+    ASSERT_TRUE(t.wait_for(row_is(2, "8192 byte")));
+
+    t.signal(SIGSTOP);
+    t.signal(c.first);
+    t.signal(c.second);
+    t.signal(SIGCONT);
+    t.finish();
+    EXPECT_EQ(t.row(2), c.row);
+    EXPECT_EQ(t.status(), 255);
+    EXPECT_TRUE(read_file(s.path("out")) == reversed(data, 16));
+}
+
+const TwoStops Two_stops[] = {
+    {"InterruptThenTermination", SIGINT, SIGTERM, "8192 byte^C"},
+    {"HangUpThenInterrupt", SIGHUP, SIGINT, "8192 byte"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, PausedSourceTwoStops, ::testing::ValuesIn(Two_stops),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // A window made smaller while the program waits: the next lines are placed
 // for the new size, so the line end after "ende" scrolls the three-row window.
 TEST(Resize, TakenUpAtNextConsoleOperation)
