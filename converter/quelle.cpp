@@ -46,7 +46,8 @@ T_laenge Verteilt_lesen(T_byte *puffer)
     return n;
 }
 
-T_laenge Probe_lesen(T_byte *puffer)
+// Blocks spread over a source larger than the blocks, else its start.
+static T_laenge Probe_lesen(T_byte *puffer)
 {
     if (Ziel > (T_bytes)(Bloecke * Blocklaenge))
         return Verteilt_lesen(puffer);

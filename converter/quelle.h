@@ -10,7 +10,6 @@
 // return the bytes read.
 T_laenge Anfang_lesen(T_byte *puffer);
 T_laenge Verteilt_lesen(T_byte *puffer);
-T_laenge Probe_lesen(T_byte *puffer);
 
 // The words for a reading: "16 bit big-endian", then ", mono" or ", stereo".
 const char *Lesart_name(Lesart l);

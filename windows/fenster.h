@@ -9,7 +9,6 @@ void Argumente_setzen();
 const wchar_t *Breiter_name(const char *name);
 
 // Console side.
-void Stopp_pruefen();         // a Ctrl-C, Ctrl-Break or close seen: end the run now
 void Vor_dem_warten();        // a read may wait: bring the progress on the screen first
 bool Schliessen_verlangt();   // the console window is closing, or the user logs off
 

@@ -91,7 +91,8 @@ static void Zeile_abschliessen()
     Auslaufen(255);
 }
 
-void Stopp_pruefen()
+// A Ctrl-C, Ctrl-Break or close seen: the run ends now.
+static void Stopp_pruefen()
 {
     if (Stoppart != 0 && Im_nachtragen == 0)
         Stoppen();
