@@ -32,8 +32,7 @@ void Programm_setzen(const char *name);
 void Dat_einrichten(Datei &f, Text name, T_griff h, bool schreibend);  // a file just opened
 void Ausschreiben(Datei &f);
 
-// A copy of the sample loops (drehen.cpp) and whether this processor runs it;
-// Drehen16/24 take the first row that runs, the tests every row.
+// The copies of the sample loops (drehen.cpp), best first; Drehen16/24 run the first that laeuft().
 struct Fassung {
     const char *name;
     void (*drehen16)(T_byte *p, T_laenge n);
