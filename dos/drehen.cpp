@@ -1,10 +1,12 @@
 // The sample loops of the DOS build, in place in the file buffer. In an
 // emulator every instruction costs alike, so the loops are the fewest
 // instructions that turn the samples: one rotate per 16-bit sample, three
-// per pair of 24-bit samples, 32 rotates a round.
+// per pair of 24-bit samples, in unrolled rounds of 32 rotates (16 bits) and
+// 48 rotates (24 bits).
 #include "kelvo.h"
 
-// 32 samples of 2 bytes, or 32 pairs' rotates of 3 bytes, a round.
+// A round: 32 samples of 2 bytes (64 bytes), or 16 pairs of samples of 3
+// bytes (96 bytes). The unrolled rounds and the pointer's step are made from these.
 static const T_laenge Runde16 = 32;
 static const T_laenge Runde24 = 16;
 
@@ -19,13 +21,15 @@ void Drehen16(T_byte *p, T_laenge n)
         return;
     asm volatile(
         "1:\n\t"
-        ".irp o, 0,2,4,6,8,10,12,14,16,18,20,22,24,26,28,30,32,34,36,38,40,42,44,46,48,50,52,54,56,58,60,62\n\t"
-        "rolw $8, \\o(%0)\n\t"
+        ".set .Ldrehen_o, 0\n\t"
+        ".rept %c2\n\t"
+        "rolw $8, .Ldrehen_o(%0)\n\t"
+        ".set .Ldrehen_o, .Ldrehen_o + 2\n\t"
         ".endr\n\t"
-        "addw $64, %0\n\t"
+        "addw %3, %0\n\t"
         "decw %1\n\t"
         "jnz 1b"
-        : "+b"(z), "+c"(runden) : : "memory", "cc");
+        : "+b"(z), "+c"(runden) : "i"(Runde16), "i"(2 * Runde16) : "memory", "cc");
 }
 
 // a0 a1 a2 b0 b1 b2: rotating the 32 bits at offsets 0, 1 and 2 by 16 gives
@@ -41,15 +45,17 @@ void Drehen24(T_byte *p, T_laenge n)
     if (runden != 0)
         asm volatile(
             "1:\n\t"
-            ".irp o, 0,6,12,18,24,30,36,42,48,54,60,66,72,78,84,90\n\t"
-            "roll $16, \\o(%0)\n\t"
-            "roll $16, \\o+1(%0)\n\t"
-            "roll $16, \\o+2(%0)\n\t"
+            ".set .Ldrehen_o, 0\n\t"
+            ".rept %c2\n\t"
+            "roll $16, .Ldrehen_o(%0)\n\t"
+            "roll $16, .Ldrehen_o+1(%0)\n\t"
+            "roll $16, .Ldrehen_o+2(%0)\n\t"
+            ".set .Ldrehen_o, .Ldrehen_o + 6\n\t"
             ".endr\n\t"
-            "addw $96, %0\n\t"
+            "addw %3, %0\n\t"
             "decw %1\n\t"
             "jnz 1b"
-            : "+b"(z), "+c"(runden) : : "memory", "cc");
+            : "+b"(z), "+c"(runden) : "i"(Runde24), "i"(6 * Runde24) : "memory", "cc");
     // An odd last sample alone: a rotate would reach into the next one.
     if (n % 2 != 0) {
         p += 3 * (n - 1);

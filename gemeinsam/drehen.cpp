@@ -5,6 +5,7 @@
 // call), NEON on arm64, and whatever the processor offers elsewhere, down to
 // plain loops.
 #include "kelvo.h"
+#include "gemeinsam.h"
 
 #define IMMER_EINGEBAUT static inline __attribute__((always_inline))
 
@@ -77,6 +78,11 @@ IMMER_EINGEBAUT void Runden24(T_byte *p, T_laenge n)
     }
 }
 
+static bool Immer()
+{
+    return true;
+}
+
 #if defined(__x86_64__) || defined(__i386__)
 
 // One copy of both loops per instruction set. GCC's target_clones would need
@@ -95,25 +101,41 @@ FASSUNG(Avx2_, "avx2")
 FASSUNG(Ssse3_, "ssse3")
 FASSUNG(Grund_, "default")
 
+// A call before the constructors have run needs the features read first.
+static bool Hat_avx2()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+}
+
+static bool Hat_ssse3()
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("ssse3");
+}
+
+// Best first.
+const Fassung Fassungen[] = {
+    {"avx2", Avx2_16, Avx2_24, Hat_avx2},
+    {"ssse3", Ssse3_16, Ssse3_24, Hat_ssse3},
+    {"default", Grund_16, Grund_24, Immer},
+};
+const int Fassungen_zahl = sizeof Fassungen / sizeof Fassungen[0];
+
 typedef void Schleife(T_byte *, T_laenge);
 static Schleife Waehlen16, Waehlen24;
 static Schleife *Schleife16 = Waehlen16;
 static Schleife *Schleife24 = Waehlen24;
 
-// The first call of either width settles both pointers.
+// The first call of either width settles both pointers. The last row runs
+// everywhere.
 static void Waehlen()
 {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) {
-        Schleife16 = Avx2_16;
-        Schleife24 = Avx2_24;
-    } else if (__builtin_cpu_supports("ssse3")) {
-        Schleife16 = Ssse3_16;
-        Schleife24 = Ssse3_24;
-    } else {
-        Schleife16 = Grund_16;
-        Schleife24 = Grund_24;
-    }
+    const Fassung *f = Fassungen;
+    while (!f->laeuft())
+        ++f;
+    Schleife16 = f->drehen16;
+    Schleife24 = f->drehen24;
 }
 
 static void Waehlen16(T_byte *p, T_laenge n)
@@ -140,6 +162,7 @@ void Drehen24(T_byte *p, T_laenge n)
 
 #else
 
+// One copy, called straight: no choice to make.
 void Drehen16(T_byte *p, T_laenge n)
 {
     Runden16(p, n);
@@ -149,5 +172,10 @@ void Drehen24(T_byte *p, T_laenge n)
 {
     Runden24(p, n);
 }
+
+const Fassung Fassungen[] = {
+    {"portable", Drehen16, Drehen24, Immer},
+};
+const int Fassungen_zahl = sizeof Fassungen / sizeof Fassungen[0];
 
 #endif

@@ -40,6 +40,16 @@ void Programm_setzen(const char *name);
 void Dat_einrichten(Datei &f, Text name, T_griff h, bool schreibend);  // a file just opened
 void Ausschreiben(Datei &f);
 
+// The copies of the sample loops (drehen.cpp), best first; Drehen16/24 run the first that laeuft().
+struct Fassung {
+    const char *name;
+    void (*drehen16)(T_byte *p, T_laenge n);
+    void (*drehen24)(T_byte *p, T_laenge n);
+    bool (*laeuft)();
+};
+extern const Fassung Fassungen[];
+extern const int Fassungen_zahl;
+
 // Supplied by each layer.
 // Write up to n bytes at the file position, or at stelle leaving the position
 // alone; 0 on a failure, with nummer set to the failure's number.
