@@ -169,46 +169,24 @@ const Paused Paused_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, PausedSource, ::testing::ValuesIn(Paused_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// Termination and hang-up while blocked: the same stop, without "^C".
-TEST(PausedSourceSignal, TerminationAndHangUp)
-{
-    for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
-        SCOPED_TRACE(strsignal(sig));
-        Scratch s;
-        SlowSource fifo(s.path("pipe"));
-        Terminal t({{"pipe", "out", "2sd", "16", "44100"}, "vt100", s.dir()});
-        ASSERT_TRUE(fifo.open_writer(t));
-        std::string data = pattern(8192, 5);
-        fifo.write_bytes(data);
-        ASSERT_TRUE(t.wait_for(row_is(2, "8192 byte")));
-
-        t.signal(sig);
-        t.finish();
-        EXPECT_EQ(t.row(2), sig == SIGINT ? "8192 byte^C" : "8192 byte");
-        EXPECT_EQ(t.row(3), "");
-        EXPECT_EQ(t.status(), 255);
-        EXPECT_EQ(t.err(), "");
-        EXPECT_TRUE(read_file(s.path("out")) == reversed(data, 16));
-    }
-}
-
-// Two stops that arrive together: the first is the one the run ends with,
-// and "^C" belongs to the interrupt key alone. The program is held while
-// both are sent; each pair is delivered in the order sent whether the kernel
-// (lowest number first) or qemu-user (as queued) hands them over.
-struct TwoStops {
+// Stops while blocked: termination and hang-up end the run as the interrupt
+// key does, without "^C". Of two stops that arrive together the first is the
+// one the run ends with: the program is held while both are sent, and each
+// pair below is delivered in the order sent whether the kernel (lowest
+// number first) or qemu-user (as queued) hands them over.
+struct Stops {
     const char *name;
-    int first, second;
+    std::vector<int> signals;
     const char *row;
 };
 
-void PrintTo(const TwoStops &c, std::ostream *os) { *os << c.name; }
+void PrintTo(const Stops &c, std::ostream *os) { *os << c.name; }
 
-class PausedSourceTwoStops : public ::testing::TestWithParam<TwoStops> {};
+class PausedSourceSignal : public ::testing::TestWithParam<Stops> {};
 
-TEST_P(PausedSourceTwoStops, TheFirstDecides)
+TEST_P(PausedSourceSignal, EndsTheRun)
 {
-    const TwoStops &c = GetParam();
+    const Stops &c = GetParam();
     Scratch s;
     SlowSource fifo(s.path("pipe"));
     Terminal t({{"pipe", "out", "2sd", "16", "44100"}, "vt100", s.dir()});
@@ -217,22 +195,30 @@ TEST_P(PausedSourceTwoStops, TheFirstDecides)
     fifo.write_bytes(data);
     ASSERT_TRUE(t.wait_for(row_is(2, "8192 byte")));
 
-    t.signal(SIGSTOP);
-    t.signal(c.first);
-    t.signal(c.second);
-    t.signal(SIGCONT);
+    const bool together = c.signals.size() > 1;
+    if (together)
+        t.signal(SIGSTOP);
+    for (int sig : c.signals)
+        t.signal(sig);
+    if (together)
+        t.signal(SIGCONT);
     t.finish();
     EXPECT_EQ(t.row(2), c.row);
+    EXPECT_EQ(t.row(3), "");
     EXPECT_EQ(t.status(), 255);
+    EXPECT_EQ(t.err(), "");
     EXPECT_TRUE(read_file(s.path("out")) == reversed(data, 16));
 }
 
-const TwoStops Two_stops[] = {
-    {"InterruptThenTermination", SIGINT, SIGTERM, "8192 byte^C"},
-    {"HangUpThenInterrupt", SIGHUP, SIGINT, "8192 byte"},
+const Stops Stop_cases[] = {
+    {"Termination", {SIGTERM}, "8192 byte"},
+    {"HangUp", {SIGHUP}, "8192 byte"},
+    {"Interrupt", {SIGINT}, "8192 byte^C"},
+    {"InterruptThenTermination", {SIGINT, SIGTERM}, "8192 byte^C"},
+    {"HangUpThenInterrupt", {SIGHUP, SIGINT}, "8192 byte"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, PausedSourceTwoStops, ::testing::ValuesIn(Two_stops),
+INSTANTIATE_TEST_SUITE_P(Table, PausedSourceSignal, ::testing::ValuesIn(Stop_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A window made smaller while the program waits: the next lines are placed
