@@ -13,7 +13,9 @@
 
 PREFIX ?= /usr/local
 BUILD := build
-JOBS ?= 2
+# As many compiles and tests at once as the machine has processors.
+JOBS ?= $(shell nproc)
+export JOBS
 
 # cmake runs on every make: it takes a moment when nothing changed, and a
 # configure that failed before leaves nothing for a later make to trip over.
@@ -55,7 +57,7 @@ $(DEPS):
 check: deps-test
 	$(CONFIGURE) -DKELVO_TESTS=ON
 	$(COMPILE)
-	cd $(BUILD) && ctest --output-on-failure
+	cd $(BUILD) && ctest -j$(JOBS) --output-on-failure
 
 # The demo runs build/kelvo alone; it builds nothing else.
 demo: deps-demo

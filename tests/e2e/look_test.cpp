@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LookAtRecording, ::testing::ValuesIn(Recordings)
 // Data that decides nothing: status 5, and no command to copy.
 struct Undecided {
     const char *name;
-    std::string bytes;
+    std::string (*bytes)();  // made in the test: gtest starts a process per test
     std::string reason;
     bool picture;
 };
@@ -126,30 +126,31 @@ class LookUndecided : public ::testing::TestWithParam<Undecided> {};
 TEST_P(LookUndecided, Status5)
 {
     const Undecided &c = GetParam();
+    const std::string bytes = c.bytes();
     Scratch s;
-    write_file(s.path("take.raw"), c.bytes);
+    write_file(s.path("take.raw"), bytes);
     Plain r = look(s, "take.raw");
     EXPECT_EQ(r.status, 5);
     EXPECT_EQ(r.err, "");
     std::vector<std::string> lines = lines_of(r.out);
     ASSERT_GE(lines.size(), 3u) << r.out;
-    EXPECT_EQ(lines[0], "take.raw: " + std::to_string(c.bytes.size()) + " byte");
+    EXPECT_EQ(lines[0], "take.raw: " + std::to_string(bytes.size()) + " byte");
     EXPECT_EQ(lines[1], c.reason);
     EXPECT_EQ(lines.size(), c.picture ? 6u : 3u) << r.out;
     EXPECT_EQ(lines.back(), "kelvo kann nicht sagen, wie diese datei zu lesen ist");
 }
 
 const Undecided Undecided_cases[] = {
-    {"Silence", silence(200000), "die daten entscheiden nichts: sie sind still", true},
-    {"ShortSilence", silence(5000), "die daten entscheiden nichts: sie sind still", true},
-    {"DigitalZero", std::string(100000, '\0'), "die daten entscheiden nichts: sie sind still", true},
-    {"WhiteNoise", pattern(200000, 40),
+    {"Silence", [] { return silence(200000); }, "die daten entscheiden nichts: sie sind still", true},
+    {"ShortSilence", [] { return silence(5000); }, "die daten entscheiden nichts: sie sind still", true},
+    {"DigitalZero", [] { return std::string(100000, '\0'); }, "die daten entscheiden nichts: sie sind still", true},
+    {"WhiteNoise", [] { return pattern(200000, 40); },
      "die daten entscheiden nichts: sie klingen in jeder lesart wie rauschen", true},
-    {"ShortWhiteNoise", pattern(3000, 41),
+    {"ShortWhiteNoise", [] { return pattern(3000, 41); },
      "die daten entscheiden nichts: sie klingen in jeder lesart wie rauschen", true},
-    {"TinySound", sound({16, true, 1, 0.005, 44100, 1}).substr(0, 400),
+    {"TinySound", [] { return sound({16, true, 1, 0.005, 44100, 1}).substr(0, 400); },
      "zu wenig daten, um zu sagen, wie sie zu lesen sind", false},
-    {"Empty", "", "zu wenig daten, um zu sagen, wie sie zu lesen sind", false},
+    {"Empty", [] { return std::string(); }, "zu wenig daten, um zu sagen, wie sie zu lesen sind", false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LookUndecided, ::testing::ValuesIn(Undecided_cases),

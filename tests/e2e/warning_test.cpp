@@ -9,7 +9,7 @@ namespace {
 
 struct Described {
     const char *name;
-    std::string bytes;
+    std::string (*bytes)();         // made in the test: gtest starts a process per test
     std::vector<std::string> tail;  // width, rate and channels as given
     std::string warning;            // "" for none
 };
@@ -28,7 +28,8 @@ TEST_P(Warning, OneLineAfterTheConsoleStatusKept)
 {
     const Described &c = GetParam();
     Scratch s;
-    write_file(s.path("take.raw"), c.bytes);
+    const std::string bytes = c.bytes();
+    write_file(s.path("take.raw"), bytes);
     std::vector<std::string> args = {"take.raw", "take.wav", "2wav"};
     args.insert(args.end(), c.tail.begin(), c.tail.end());
     Outcome r = run_kelvo({args, "vt100", s.dir()});
@@ -39,8 +40,8 @@ TEST_P(Warning, OneLineAfterTheConsoleStatusKept)
     const int width = std::stoi(c.tail[0]);
     const uint16_t channels = uint16_t(c.tail.size() > 2 ? std::stoi(c.tail[2]) : 1);
     EXPECT_TRUE(read_file(s.path("take.wav")) ==
-                wave_header(uint32_t(c.bytes.size()), uint32_t(std::stoi(c.tail[1])), uint16_t(width), channels) +
-                    reversed(c.bytes, width));
+                wave_header(uint32_t(bytes.size()), uint32_t(std::stoi(c.tail[1])), uint16_t(width), channels) +
+                    reversed(bytes, width));
 }
 
 // With both on one descriptor, as in a terminal: the warning comes after the
@@ -49,7 +50,7 @@ TEST_P(Warning, ComesAfterTheConsoleLeft)
 {
     const Described &c = GetParam();
     Scratch s;
-    write_file(s.path("take.raw"), c.bytes);
+    write_file(s.path("take.raw"), c.bytes());
     std::vector<std::string> args = {"take.raw", "take.sd", "2sd"};
     args.insert(args.end(), c.tail.begin(), c.tail.end());
     Plain r = run_plain(args, s.dir(), "both", true, "xterm");
@@ -73,26 +74,26 @@ Sound take(int width, bool big, int channels, uint32_t seed)
 }
 
 const Described Described_cases[] = {
-    {"Little16ToldBig16", sound(take(16, false, 1, 21)), {"16", "44100"},
+    {"Little16ToldBig16", [] { return sound(take(16, false, 1, 21)); }, {"16", "44100"},
      warning_line("16 bit little-endian, mono", "16 bit big-endian")},
-    {"Little16StereoToldBig16Stereo", sound(take(16, false, 2, 22)), {"16", "44100", "2"},
+    {"Little16StereoToldBig16Stereo", [] { return sound(take(16, false, 2, 22)); }, {"16", "44100", "2"},
      warning_line("16 bit little-endian, stereo", "16 bit big-endian")},
-    {"Little24ToldBig24", sound(take(24, false, 1, 23)), {"24", "48000"},
+    {"Little24ToldBig24", [] { return sound(take(24, false, 1, 23)); }, {"24", "48000"},
      warning_line("24 bit little-endian, mono", "24 bit big-endian")},
-    {"Big24ToldBig16", sound(take(24, true, 1, 24)), {"16", "44100"},
+    {"Big24ToldBig16", [] { return sound(take(24, true, 1, 24)); }, {"16", "44100"},
      warning_line("24 bit big-endian, mono", "16 bit big-endian")},
-    {"Big24StereoToldBig16", sound(take(24, true, 2, 25)), {"16", "44100", "2"},
+    {"Big24StereoToldBig16", [] { return sound(take(24, true, 2, 25)); }, {"16", "44100", "2"},
      warning_line("24 bit big-endian, stereo", "16 bit big-endian")},
-    {"Big16ToldBig24", sound(take(16, true, 1, 26)), {"24", "44100"},
+    {"Big16ToldBig24", [] { return sound(take(16, true, 1, 26)); }, {"24", "44100"},
      warning_line("16 bit big-endian, mono", "24 bit big-endian")},
     // As described: no warning.
-    {"Big16AsBig16", sound(take(16, true, 1, 27)), {"16", "44100"}, ""},
-    {"Big24StereoAsBig24Stereo", sound(take(24, true, 2, 28)), {"24", "96000", "2"}, ""},
-    {"Big16StereoAsBig16Mono", sound(take(16, true, 2, 29)), {"16", "44100"}, ""},
+    {"Big16AsBig16", [] { return sound(take(16, true, 1, 27)); }, {"16", "44100"}, ""},
+    {"Big24StereoAsBig24Stereo", [] { return sound(take(24, true, 2, 28)); }, {"24", "96000", "2"}, ""},
+    {"Big16StereoAsBig16Mono", [] { return sound(take(16, true, 2, 29)); }, {"16", "44100"}, ""},
     // Nothing decided: no warning, whatever was told.
-    {"Silence", silence(240000), {"24", "44100"}, ""},
-    {"WhiteNoise", pattern(240000, 30), {"16", "44100"}, ""},
-    {"TinyLittle16", sound(take(16, false, 1, 31)).substr(0, 600), {"16", "44100"}, ""},
+    {"Silence", [] { return silence(240000); }, {"24", "44100"}, ""},
+    {"WhiteNoise", [] { return pattern(240000, 30); }, {"16", "44100"}, ""},
+    {"TinyLittle16", [] { return sound(take(16, false, 1, 31)).substr(0, 600); }, {"16", "44100"}, ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Warning, ::testing::ValuesIn(Described_cases),

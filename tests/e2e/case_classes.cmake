@@ -1,0 +1,89 @@
+# Read by ctest after the e2e cases are discovered: gives each case what its
+# kind needs from a parallel run. Cases are named by regular expressions over
+# "Suite.Test/Row", without the parameter's comment ctest shows behind it.
+
+# Cases whose result can depend on the processor: they read, turn and write
+# sample and header bytes. Cross builds run only these under qemu-user, where
+# every system call still goes to the host's kernel.
+set(processor_cases
+  "^Table/FixedTarget\\."
+  "^Table/CompleteRun\\."
+  "^Table/WaveHeader\\."
+  "^Table/LongerTargetBefore\\."
+  "^Table/LookAtHeader\\.FormatAndFieldsStatus4/"
+  "^Table/ChannelHeader\\."
+  "^ChannelCount\\."
+  "^Table/PartialFrame\\."
+  "^Table/ReadBack\\."
+  "^Table/DecodedBySox\\."
+  "^Table/LookAtRecording\\."
+  "^Table/LookUndecided\\."
+  "^Table/Warning\\."
+  "^Table/PipeTarget\\."
+  "^PipeTargetStopped\\."
+  # The way out once per step: a stop's write-out and header rewrite, a
+  # failing write-out, close and rewrite, both together, a size limit, a
+  # source that ends inside a sample, a read fault and a pipe's header.
+  "^Table/LongConversion\\.StopsWithProgressShown/InterruptKey24Wav$"
+  "^Table/StopOnFullDisk\\.WriteOutFailureTold/InterruptKey24Wav$"
+  "^Table/StopBeforeTheSamples\\.HeaderStatesNoSamples/InsideHeaderWrite$"
+  "^Table/StopInsideTheRewrite\\.HeaderStatesTheSamplesHeld/Rewrite$"
+  "^Table/WriteOutOnTheWayOut\\.BothFailuresToldInOrder/ShortThenDiskFull24$"
+  "^Table/HeaderRewriteFails\\.ToldWithoutHidingTheCause/AfterSourceEndedInsideSample$"
+  "^Table/WriteOutAndRewriteFail\\.EachTold/AtTheEnd$"
+  "^Table/FaultAtEachCall\\.ReportedAndTargetWhole/(ReadFails|CloseIoError)$"
+  "^Table/FileSizeLimit\\.ReportedAndWholeSamplesKept/CutInsideSample24Wav$"
+  "^Table/FrameFileSizeLimit\\.WholeFramesKept/Six24WavCut$"
+  "^Table/SourceCutShort\\.TargetHoldsWhatWasThere/InsideSample24Wav$"
+  "^Table/HeaderFromPipe\\.StatesTheSamplesHeld/EndsInsideSample24$")
+
+# Cases whose verdict hangs on time: a delay orders two events, a bound in
+# milliseconds is checked, or a signal or key must arrive while the program is
+# at a given step. Run alone, they see the machine as a serial run does.
+set(serial_cases
+  "^Redraw\\."
+  "^Resize\\."
+  "^Table/LongConversion\\."
+  "^Table/PausedSource\\."
+  "^Table/PausedSourceSignal\\."
+  "^Table/LateOtherEnd\\."
+  "^Table/SecondStop\\."
+  "^Table/StopInsideTheRewrite\\."
+  "^Table/StopWhileOutputBlocked\\."
+  "^Table/LeasedFile\\."
+  "^SuspendOnTheWayOut\\."
+  "^BackgroundRun\\."
+  "^BrokenPipe\\."
+  "^StopWhileConsoleStarts\\."
+  "^PipeTargetStopped\\.")
+
+# Loop devices are the machine's: two cases asking for a free one at once may
+# both be handed the same.
+set(loop_device_cases "^Table/BlockDeviceTarget\\.")
+
+function(cases_matching out)
+  set(found)
+  foreach(test IN LISTS e2e_tests_TESTS)
+    string(REGEX REPLACE "  # GetParam\\(\\) = .*" "" bare "${test}")
+    foreach(pattern IN LISTS ARGN)
+      if(bare MATCHES "${pattern}")
+        list(APPEND found "${test}")
+        break()
+      endif()
+    endforeach()
+  endforeach()
+  set(${out} "${found}" PARENT_SCOPE)
+endfunction()
+
+cases_matching(matched ${processor_cases})
+foreach(test IN LISTS matched)
+  set_tests_properties("${test}" PROPERTIES LABELS processor)
+endforeach()
+cases_matching(matched ${serial_cases})
+foreach(test IN LISTS matched)
+  set_tests_properties("${test}" PROPERTIES RUN_SERIAL ON)
+endforeach()
+cases_matching(matched ${loop_device_cases})
+foreach(test IN LISTS matched)
+  set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK loop_device)
+endforeach()
