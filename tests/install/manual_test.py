@@ -24,8 +24,8 @@ def read(source, path, encoding="utf-8"):
 
 def c_string(literals):
     """The bytes of adjacent C string literals, as the compiler joins them."""
-    parts = re.findall(r'"((?:[^"\\]|\\.)*)"', literals)
-    return b"".join(codecs.escape_decode(p.encode("latin-1"))[0] for p in parts)
+    pieces = re.findall(r'"((?:[^"\\]|\\.)*)"', literals)
+    return b"".join(codecs.escape_decode(p.encode("latin-1"))[0] for p in pieces)
 
 
 def failures(source):
