@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
 """The manual page renders without a warning, carries the version and tells
-what README.md tells about messages and exit statuses.
+every message and exit status the program has, as the program's own tables
+in the source define them; the Windows users' README.txt lists the same
+failures and argument lines. A message added, renumbered or reworded in the
+code and not in the manuals fails here, and so does a manual entry the
+program no longer has.
 
-Usage: manual_test.py MANPAGE README VERSION"""
+Usage: manual_test.py MANPAGE SOURCE_DIR VERSION"""
+import codecs
+import os
 import re
 import subprocess
 import sys
@@ -11,9 +17,45 @@ SECTIONS = ["NAME", "SYNOPSIS", "DESCRIPTION", "EXIT STATUS", "DIAGNOSTICS",
             "ENVIRONMENT", "FILES", "CAVEATS", "EXAMPLES"]
 
 
-def main():
-    page_path, readme_path, version = sys.argv[1:4]
-    errors = []
+def read(source, path, encoding="utf-8"):
+    with open(os.path.join(source, path), encoding=encoding) as f:
+        return f.read()
+
+
+def c_string(literals):
+    """The bytes of adjacent C string literals, as the compiler joins them."""
+    pieces = re.findall(r'"((?:[^"\\]|\\.)*)"', literals)
+    return b"".join(codecs.escape_decode(p.encode("latin-1"))[0] for p in pieces)
+
+
+def failures(source):
+    """(number, message as the report prints it) for every failure of the program."""
+    numbers = dict(re.findall(r"\b(Nr_\w+) = (\d+)", read(source, "gemeinsam/gemeinsam.h")))
+    table = re.findall(r'\{(Nr_\w+), ("(?:[^"\\]|\\.)*")\}', read(source, "gemeinsam/bericht.cpp"))
+    rows = []
+    for name, literal in table:
+        text = c_string(literal).decode("ascii").replace("%k", "FORMAT")
+        # The report names a folder bare, every other file as "file `NAME'".
+        number = int(numbers[name])
+        rows.append((number, text.replace("%s", "NAME" if name == "Nr_verzeichnis" else "file `NAME'")))
+    return rows
+
+
+def argument_lines(source):
+    """The lines of a wrong command line, in code page 437 as the program keeps them."""
+    text = read(source, "converter/parameter.cpp", encoding="latin-1")
+    return [c_string(lits).decode("cp437")
+            for lits in re.findall(r'static const char \w+\[\] = ((?:"(?:[^"\\]|\\.)*"\s*)+);', text)]
+
+
+def statuses(source):
+    """The statuses other than a failure's: a wrong command line, the look's verdicts."""
+    found = re.findall(r"static const int Status_\w+ = (\d+);",
+                       read(source, "gemeinsam/gemeinsam.h") + read(source, "converter/ansicht.cpp"))
+    return sorted({int(s) for s in found})
+
+
+def check_page(page_path, source, version, errors):
     render = subprocess.run(["groff", "-man", "-ww", "-z", "-Tutf8", page_path],
                             capture_output=True, text=True)
     if render.returncode != 0 or render.stderr:
@@ -28,23 +70,57 @@ def main():
     if missing or [s for s in found if s in SECTIONS] != SECTIONS:
         errors.append("sections %r, expected %r in this order" % (found, SECTIONS))
 
-    # Every failure of README's table: the same message, number and exit status.
-    readme = open(readme_path, encoding="utf-8").read()
-    rows = re.findall(r"^\| (\d{3}) \| (\d+) \| ([^|]+?) \|", readme, re.M)
+    rows = failures(source)
     if len(rows) < 10:
-        errors.append("only %d failures found in README's table" % len(rows))
-    for number, status, message in rows:
-        message = message.replace("\\`", "`")
-        line = '.B "%s (error #%s)"\nexit status %s:' % (message, number, status)
+        errors.append("only %d failures found in the program's table" % len(rows))
+    for number, message in rows:
+        line = '.B "%s (error #%d)"\nexit status %d:' % (message, number, number % 256)
         if line not in page:
-            errors.append("no %r" % line)
-    for message in re.findall(r"`(ung\w+ \w+|quell-[^`]+)`", readme):
-        if '.B "%s"' % message.replace("ü", "\\(:u") not in page:
-            errors.append("argument message %r missing" % message)
-    for status, text in [("1", "could not init curses"), ("255", "SIGTERM")]:
+            errors.append("manual page: no %r" % line)
+    known = {number for number, _ in rows}
+    for number in re.findall(r"\(error #(\d+)\)", page):
+        if int(number) not in known:
+            errors.append("manual page: error %s, which the program does not have" % number)
+
+    lines = argument_lines(source)
+    if len(lines) < 5:
+        errors.append("only %d argument lines found in the program" % len(lines))
+    for line in lines:
+        if '.B "%s"' % line.replace("ü", "\\(:u") not in page:
+            errors.append("manual page: argument line %r missing" % line)
+    told = page[page.index('.SS "Argument messages"'):page.index(".SS Warning")]
+    for line in re.findall(r'^\.B "([^"]+)"$', told, re.M):
+        if line.replace("\\(:u", "ü") not in lines:
+            errors.append("manual page: argument line %r, which the program does not have" % line)
+
+    exit_status = page[page.index('.SH "EXIT STATUS"'):page.index(".SH DIAGNOSTICS")]
+    for status in statuses(source):
+        if "\n.B %d\n" % status not in exit_status:
+            errors.append("EXIT STATUS does not explain %d" % status)
+    curses = re.search(r'fputs\("([^"]+)", stderr\)', read(source, "linux/konsole.cpp"))[1]
+    for status, text in [("1", re.escape(curses)), ("255", "SIGTERM")]:
         if not re.search(r"^\.B %s\n[^.]*%s" % (status, text), page, re.M):
             errors.append("EXIT STATUS does not explain %s (%s)" % (status, text))
 
+
+def check_windows(source, errors):
+    text = read(source, "packaging/kelvo-windows.txt")
+    for number, message in failures(source):
+        if not re.search(r"^ +%d +%d +%s$" % (number, number % 256, re.escape(message)), text, re.M):
+            errors.append("README.txt: no row %d %d %r" % (number, number % 256, message))
+    for line in argument_lines(source):
+        if not re.search(r"^ +%s +\(" % re.escape(line), text, re.M):
+            errors.append("README.txt: argument line %r missing" % line)
+    for status in statuses(source):
+        if status != 2 and not re.search(r"^ +%d  \S" % status, text, re.M):
+            errors.append("README.txt: the look's status %d missing" % status)
+
+
+def main():
+    page_path, source, version = sys.argv[1:4]
+    errors = []
+    check_page(page_path, source, version, errors)
+    check_windows(source, errors)
     for e in errors:
         print("FAIL:", e)
     return 1 if errors else 0

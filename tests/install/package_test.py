@@ -30,12 +30,10 @@ DEB_FILES = {
 DOS_CODES = [2, 3, 4, 5, 100, 101] + list(range(150, 163)) + [200, 217, 255]
 
 
-# Sections of README.md the users' README holds, and words from those it leaves out.
-USER_SECTIONS = ["## Usage", "### Messages and exit statuses", "## Real jobs", "### Pipes"]
-NOT_FOR_USERS = ["make check", "DOSBox", "Wine", "hyperfine", "## Performance", "## kelvo-dos",
-                 "## Layout", "](#"]
+# Words of the developers' documents that a user's README has no use for.
+NOT_FOR_USERS = ["make check", "DOSBox", "Wine", "hyperfine", "KELVO.EXE", "kelvo.exe", "]("]
 
-# lintian's tags that README lists as left on purpose; every other tag fails.
+# lintian's tags that doc/building.md lists as left on purpose; every other tag fails.
 LEFT_ON_PURPOSE = {"binary-has-unneeded-section", "hardening-no-bindnow",
                    "hardening-no-fortify-functions"}
 
@@ -69,11 +67,11 @@ def lintian(args, errors):
     for level, _package, tag in tags:
         if tag not in LEFT_ON_PURPOSE or level in ("E:", "W:"):
             errors.append("lintian: %s %s" % (level, tag))
-    with open(os.path.join(args.source, "README.md"), encoding="utf-8") as f:
-        readme = f.read()
+    with open(os.path.join(args.source, "doc", "building.md"), encoding="utf-8") as f:
+        building = f.read()
     for tag in LEFT_ON_PURPOSE:
-        if "`%s`" % tag not in readme:
-            errors.append("README does not list the lintian tag %s" % tag)
+        if "`%s`" % tag not in building:
+            errors.append("doc/building.md does not list the lintian tag %s" % tag)
     if not tags and run.returncode != 0:
         errors.append("lintian: status %d, %s" % (run.returncode, run.stderr))
 
@@ -145,11 +143,16 @@ def deb(args, errors):
         signed = re.search(r"^ -- (.*?)  \w{3}, ", changelog, re.M)
         if not signed or signed[1] != maintainer:
             errors.append("changelog signed by %r, not the Maintainer" % (signed and signed[1]))
+        # The users' README is packaging/kelvo-linux.txt with this version, and
+        # sends its reader to the manual page for every message and status.
         with open(os.path.join(docs, "README"), encoding="utf-8") as f:
             user_readme = f.read()
-        for part in USER_SECTIONS + ["| 431 | 175 |", "| 473 | 217 |", "ungültige kanalzahl"]:
-            if part not in user_readme:
-                errors.append("the users' README lacks %r" % part)
+        with open(os.path.join(args.source, "packaging", "kelvo-linux.txt"), encoding="utf-8") as f:
+            want = f.read().replace("@PROJECT_VERSION@", args.version)
+        if user_readme != want:
+            errors.append("the users' README is not packaging/kelvo-linux.txt")
+        if "man kelvo" not in user_readme or "kelvo %s " % args.version not in user_readme:
+            errors.append("the users' README lacks 'man kelvo' or the version %s" % args.version)
         for word in NOT_FOR_USERS:
             if word in user_readme:
                 errors.append("the users' README has %r" % word)
