@@ -8,7 +8,7 @@
 # make dos-zip: build/kelvo-dos-VERSION.zip alone
 # make windows: build-windows/kelvo.exe (MinGW-w64); make check-windows: its tests under Wine
 # make bench: install what is missing, run the benchmarks
-# README's "Make targets" lists what each installs with apt-get.
+# doc/building.md's "Make targets" lists what each installs with apt-get.
 # On a machine without make or cmake, ./kelvo-make TARGET installs them first.
 
 PREFIX ?= /usr/local

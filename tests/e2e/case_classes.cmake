@@ -1,5 +1,5 @@
-# Read by ctest after the e2e cases are discovered: gives each case what its
-# kind needs from a parallel run. Cases are named by regular expressions over
+# Read by ctest after the end-to-end cases are discovered, kelvo's or
+# kelvo.exe's: gives each case what its kind needs from a parallel run. Cases are named by regular expressions over
 # "Suite.Test/Row", without the parameter's comment ctest shows behind it.
 
 # Cases whose result can depend on the processor: they read, turn and write
@@ -55,7 +55,10 @@ set(serial_cases
   "^BackgroundRun\\."
   "^BrokenPipe\\."
   "^StopWhileConsoleStarts\\."
-  "^PipeTargetStopped\\.")
+  "^PipeTargetStopped\\."
+  # kelvo.exe's: Ctrl-C in a long run, and a wait for a key that must last.
+  "^Table/CtrlC\\."
+  "^(Table/)?OwnConsole\\.")
 
 # Loop devices are the machine's: two cases asking for a free one at once may
 # both be handed the same.
@@ -63,7 +66,7 @@ set(loop_device_cases "^Table/BlockDeviceTarget\\.")
 
 function(cases_matching out)
   set(found)
-  foreach(test IN LISTS e2e_tests_TESTS)
+  foreach(test IN LISTS e2e_tests_TESTS windows_tests_TESTS)
     string(REGEX REPLACE "  # GetParam\\(\\) = .*" "" bare "${test}")
     foreach(pattern IN LISTS ARGN)
       if(bare MATCHES "${pattern}")
