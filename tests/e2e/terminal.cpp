@@ -89,6 +89,12 @@ Colour colour_of(const VTermColor &c, bool fg)
 
 }  // namespace
 
+// The file a runner under Wine writes its console's verdict into, as
+// tests/windows/starten.sh and helfer.exe know it: '1' it has the terminal's
+// console, '0' it has none and ended, '-' kelvo.exe runs alone and says nothing.
+const char Console_mark_variable[] = "KELVO_CONSOLE_MARK";
+const char Console_missing = '0';
+
 Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(options.columns)
 {
     vt_ = vterm_new(rows_, columns_);
@@ -99,6 +105,57 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
     vterm_output_set_callback(vt_, answer, &master_);
     pc_charset_ = options.term.rfind("linux", 0) == 0;
 
+    if (!Emulator_tells_console) {
+        start(options, {});
+        return;
+    }
+    // Wine now and then starts the first program on a terminal without the
+    // console it makes for that terminal; the runner finds out before it
+    // starts anything, says so in a file and ends, and the run starts again.
+    char mark[] = "/tmp/kelvo-console-XXXXXX";
+    int fd = mkstemp(mark);
+    if (fd < 0) {
+        ADD_FAILURE() << "mkstemp: " << strerror(errno);
+        return;
+    }
+    close(fd);
+    for (int attempt = 1;; ++attempt) {
+        close(open(mark, O_WRONLY | O_TRUNC));
+        start(options, std::string(Console_mark_variable) + "=" + mark);
+        if (console_verdict(mark) != Console_missing || attempt == 3)
+            break;
+        reap(true);
+        close(master_);
+        close(err_fd_);
+        master_ = err_fd_ = -1;
+        done_ = false;
+        master_open_ = true;
+    }
+    unlink(mark);
+}
+
+// The runner's verdict on its console, once it has one or has ended: what
+// it wrote into the mark, or nothing.
+char Terminal::console_verdict(const std::string &mark)
+{
+    for (long long end = now_ms() + 30000; now_ms() < end;) {
+        char verdict = 0;
+        int fd = open(mark.c_str(), O_RDONLY);
+        bool said = fd >= 0 && read(fd, &verdict, 1) == 1;
+        if (fd >= 0)
+            close(fd);
+        if (said)
+            return verdict;
+        reap(false);
+        if (done_)
+            return 0;
+        usleep(5000);
+    }
+    return 0;
+}
+
+void Terminal::start(const Options &options, const std::string &mark)
+{
     int errpipe[2];
     if (pipe2(errpipe, O_CLOEXEC) != 0) {
         ADD_FAILURE() << "pipe: " << strerror(errno);
@@ -134,6 +191,8 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
     for (auto &e : options.env)
         if (Emulator[0] == nullptr || e.rfind("LD_PRELOAD=", 0) != 0)
             env.push_back(e);
+    if (!mark.empty())
+        env.push_back(mark);
 
     std::vector<char *> cargv = exec_list(argv), cenv = exec_list(env);
 
@@ -389,15 +448,9 @@ bool runs_windows()
 
 Outcome run_kelvo(const Terminal::Options &options)
 {
-    // Every run writes to its console, so a run under Wine that put not one
-    // byte on the terminal met Wine's hiccup rather than kelvo's; it runs again.
-    for (int attempt = 1;; ++attempt) {
-        Terminal t(options);
-        t.finish();
-        if (Emulator_may_lose_console && t.raw().empty() && attempt < 3)
-            continue;
-        return {t.rows(), t.alternate_rows(), t.raw(), t.err(), t.status()};
-    }
+    Terminal t(options);
+    t.finish();
+    return {t.rows(), t.alternate_rows(), t.raw(), t.err(), t.status()};
 }
 
 unsigned Terminal::local_modes() const

@@ -71,6 +71,8 @@ public:
     unsigned local_modes() const;
 
 private:
+    void start(const Options &options, const std::string &mark);
+    char console_verdict(const std::string &mark);
     void pump(int timeout_ms);
     void feed(const char *bytes, size_t length);
     void feed_mapped(const char *bytes, size_t length);

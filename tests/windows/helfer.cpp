@@ -79,6 +79,28 @@ static HANDLE Create(const wchar_t *name)
                        FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
+// Wine now and then starts the first program on a terminal without the
+// console it makes for that terminal, and a program started from there would
+// get a console of its own that nobody sees. The test's terminal learns which
+// through the file KELVO_CONSOLE_MARK names, and starts the run again on '0'.
+static bool Console_told()
+{
+    wchar_t mark[32768] = L"Z:";
+    if (GetEnvironmentVariableW(L"KELVO_CONSOLE_MARK", mark + 2, 32766) - 1 >= 32765)
+        return true;
+    // The programs this one starts share its console; they have nothing to tell.
+    SetEnvironmentVariableW(L"KELVO_CONSOLE_MARK", nullptr);
+    DWORD list[4];
+    bool has = GetConsoleProcessList(list, 4) > 0;
+    HANDLE h = CreateFileW(mark, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written;
+    if (h != INVALID_HANDLE_VALUE) {
+        WriteFile(h, has ? "1" : "0", 1, &written, nullptr);
+        CloseHandle(h);
+    }
+    return has;
+}
+
 int main()
 {
     int argc;
@@ -104,6 +126,8 @@ int main()
         fwprintf(stderr, L"helfer: usage\n");
         return 125;
     }
+    if (!Console_told())
+        return 124;
     const wchar_t *mode = argv[1];
     if (wcscmp(mode, L"shell") == 0 && dash == 2) {
         SetConsoleCtrlHandler(Ignore, TRUE);
