@@ -94,6 +94,7 @@ Colour colour_of(const VTermColor &c, bool fg)
 // console, '0' it has none and ended, '-' kelvo.exe runs alone and says nothing.
 const char Console_mark_variable[] = "KELVO_CONSOLE_MARK";
 const char Console_missing = '0';
+const char Console_never_started = 'e';
 
 Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(options.columns)
 {
@@ -109,9 +110,9 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
         start(options, {});
         return;
     }
-    // Wine now and then starts the first program on a terminal without the
-    // console it makes for that terminal; the runner finds out before it
-    // starts anything, says so in a file and ends, and the run starts again.
+    // Wine now and then fails to start the first program on a terminal, or
+    // starts it without the console it makes for that terminal. The runner
+    // says which before it starts anything, and either way the run starts again.
     char mark[] = "/tmp/kelvo-console-XXXXXX";
     int fd = mkstemp(mark);
     if (fd < 0) {
@@ -122,7 +123,8 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
     for (int attempt = 1;; ++attempt) {
         close(open(mark, O_WRONLY | O_TRUNC));
         start(options, std::string(Console_mark_variable) + "=" + mark);
-        if (console_verdict(mark) != Console_missing || attempt == 3)
+        const char verdict = console_verdict(mark);
+        if ((verdict != Console_missing && verdict != Console_never_started) || attempt == 3)
             break;
         reap(true);
         close(master_);
@@ -134,11 +136,15 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
     unlink(mark);
 }
 
-// The runner's verdict on its console, once it has one or has ended: what
-// it wrote into the mark, or nothing.
+// The runner's verdict on its console: what it wrote into the mark, or that
+// it ended without a word, before any program of the test could run; 0 when
+// it has said nothing for half a minute.
 char Terminal::console_verdict(const std::string &mark)
 {
     for (long long end = now_ms() + 30000; now_ms() < end;) {
+        // Whether it has ended is asked first: what it wrote before is in the mark by then.
+        reap(false);
+        const bool ended = done_;
         char verdict = 0;
         int fd = open(mark.c_str(), O_RDONLY);
         bool said = fd >= 0 && read(fd, &verdict, 1) == 1;
@@ -146,9 +152,8 @@ char Terminal::console_verdict(const std::string &mark)
             close(fd);
         if (said)
             return verdict;
-        reap(false);
-        if (done_)
-            return 0;
+        if (ended)
+            return Console_never_started;
         usleep(5000);
     }
     return 0;
