@@ -82,7 +82,8 @@ static HANDLE Create(const wchar_t *name)
 // Wine now and then starts the first program on a terminal without the
 // console it makes for that terminal, and a program started from there would
 // get a console of its own that nobody sees. The test's terminal learns which
-// through the file KELVO_CONSOLE_MARK names, and starts the run again on '0'.
+// through the file KELVO_CONSOLE_MARK names, and starts the run again on '0'
+// (or when nothing was written: Wine never got this program going).
 static bool Console_told()
 {
     wchar_t mark[32768] = L"Z:";
