@@ -1,6 +1,7 @@
 # Read by ctest after the end-to-end cases are discovered, kelvo's or
-# kelvo.exe's: gives each case what its kind needs from a parallel run. Cases are named by regular expressions over
-# "Suite.Test/Row", without the parameter's comment ctest shows behind it.
+# kelvo.exe's: gives each case what its kind needs from a parallel run.
+# Cases are named by regular expressions over "Suite.Test/Row", without the
+# parameter's comment ctest shows behind it.
 
 # Cases whose result can depend on the processor: they read, turn and write
 # sample and header bytes. Cross builds run only these under qemu-user, where
@@ -64,30 +65,21 @@ set(serial_cases
 # both be handed the same.
 set(loop_device_cases "^Table/BlockDeviceTarget\\.")
 
-function(cases_matching out tests)
-  set(found)
+# Sets PROPERTY to VALUE on each case of the list named TESTS that one of
+# the patterns after them names.
+function(give tests property value)
   foreach(test IN LISTS ${tests})
     string(REGEX REPLACE "  # GetParam\\(\\) = .*" "" bare "${test}")
     foreach(pattern IN LISTS ARGN)
       if(bare MATCHES "${pattern}")
-        list(APPEND found "${test}")
+        set_tests_properties("${test}" PROPERTIES ${property} ${value})
         break()
       endif()
     endforeach()
   endforeach()
-  set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
-cases_matching(matched e2e_tests_TESTS ${processor_cases})
-foreach(test IN LISTS matched)
-  set_tests_properties("${test}" PROPERTIES LABELS processor)
-endforeach()
 set(all_tests ${e2e_tests_TESTS} ${windows_tests_TESTS})
-cases_matching(matched all_tests ${serial_cases})
-foreach(test IN LISTS matched)
-  set_tests_properties("${test}" PROPERTIES RUN_SERIAL ON)
-endforeach()
-cases_matching(matched e2e_tests_TESTS ${loop_device_cases})
-foreach(test IN LISTS matched)
-  set_tests_properties("${test}" PROPERTIES RESOURCE_LOCK loop_device)
-endforeach()
+give(e2e_tests_TESTS LABELS processor ${processor_cases})
+give(all_tests RUN_SERIAL ON ${serial_cases})
+give(e2e_tests_TESTS RESOURCE_LOCK loop_device ${loop_device_cases})

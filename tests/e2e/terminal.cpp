@@ -117,6 +117,7 @@ Terminal::Terminal(const Options &options) : rows_(options.rows), columns_(optio
     int fd = mkstemp(mark);
     if (fd < 0) {
         ADD_FAILURE() << "mkstemp: " << strerror(errno);
+        start(options, {});
         return;
     }
     close(fd);
