@@ -49,9 +49,29 @@ static void Name(Text name)
         Aus("\"");
 }
 
-static void Kopf_zeigen(Kopfart art, const T_byte *b, T_laenge n)
+static void Rate_zeigen(const Kopfangaben &k)
 {
-    Kopfangaben k = Kopf_lesen(art, b, n, Ziel);
+    if (k.rate_offen) {
+        Aus("rate nicht angegeben");
+        return;
+    }
+    if (!k.rate_gerundet) {
+        Zahl(k.rate);
+        Aus(" hz");
+        return;
+    }
+    // The fraction with its leading zeros, of the rate before rounding.
+    char bruch[5] = {'0', '0', '0', '0', 0};
+    for (int k4 = 3, rest = (int)k.rate_zehntausendstel; k4 >= 0; --k4, rest /= 10)
+        bruch[k4] = (char)('0' + rest % 10);
+    Zahl(k.rate_zehntausendstel >= 5000 ? k.rate - 1 : k.rate);
+    Aus(".");
+    Aus(bruch);
+    Aus(" hz");
+}
+
+static void Felder_zeigen(Kopfart art, const Kopfangaben &k)
+{
     Aus("die datei hat schon einen kopf: ");
     Aus(Kopfname(art));
     if (k.genauer != nullptr) {
@@ -60,7 +80,9 @@ static void Kopf_zeigen(Kopfart art, const T_byte *b, T_laenge n)
     }
     if (k.beschaedigt) {
         Zeile(", besch\x84" "digt");
-    } else if (k.vollstaendig) {
+        return;
+    }
+    if (k.vollstaendig) {
         Aus(", ");
         Zahl(k.kanaele);
         Aus(k.kanaele == 1 ? " kanal, " : " kan\x84le, ");
@@ -68,12 +90,103 @@ static void Kopf_zeigen(Kopfart art, const T_byte *b, T_laenge n)
             Zahl(k.bits);
             Aus(" bit, ");
         }
+        Rate_zeigen(k);
+    }
+    Text_zeilenende();
+}
+
+static void Folge_zeigen(const Kopfangaben &k)
+{
+    if (k.breite == 1)
+        Zeile(k.acht_mit_vorzeichen ? "8 bit mit vorzeichen; ein wave h\x84lt sie ohne"
+                                    : "8 bit ohne vorzeichen, wie ein wave sie h\x84lt");
+    else if (k.klein)
+        Zeile("little-endian: das niedere byte zuerst, wie ein pc es erwartet");
+    else
+        Zeile("big-endian: das h\x94here byte zuerst; ein pc erwartet das niedere zuerst");
+    if (k.bits != 8u * k.breite) {
+        Aus("je sample ");
+        Zahl(k.breite);
+        Aus(" byte: im wave-kopf ");
+        Zahl(8 * k.breite);
+        Zeile(" bit");
+    }
+    if (k.rate_gerundet) {
+        Aus("im wave-kopf gerundet: ");
         Zahl(k.rate);
         Zeile(" hz");
-    } else {
-        Text_zeilenende();
     }
-    Zeile("ein spieler liest sie so; kelvo braucht rohe samples ohne kopf");
+}
+
+// How many bytes of samples there are, and whether the file holds them all.
+static void Laenge_zeigen(const Kopfangaben &k)
+{
+    T_bytes ab = k.daten_ab < (uint64_t)Groesste_stelle ? (T_bytes)k.daten_ab : Groesste_stelle;
+    T_bytes da_ist = Ziel > ab ? Ziel - ab : 0;
+    Aus("die samples: ab byte ");
+    Zahl(ab);
+    if (Ziel <= 0 || k.daten_offen) {
+        Zeile(k.daten_offen ? ", bis zum ende (der kopf l\x84sst ihre l\x84nge offen)" : "");
+        return;
+    }
+    T_bytes angegeben = k.daten_laenge < (uint64_t)Groesste_stelle ? (T_bytes)k.daten_laenge : Groesste_stelle;
+    Aus(", ");
+    Zahl(angegeben < da_ist ? angegeben : da_ist);
+    Zeile(" byte");
+    if (angegeben > da_ist) {
+        Aus("die datei ist gek\x81rzt: ihr kopf nennt ");
+        Zahl(angegeben);
+        Aus(" byte samples, da sind ");
+        Zahl(da_ist);
+        Zeile("");
+    }
+}
+
+static void Befehl_kopf()
+{
+    Zeile("kelvo liest den kopf selbst:");
+    Aus("kelvo ");
+    Name(Datin);
+    Zeile(" TARGET 2wav");
+}
+
+static const char *Warum(Hindernis h)
+{
+    switch (h) {
+    case Hindernis_pc_folge:
+        return "ein spieler liest sie so; schon in der bytefolge eines pc";
+    case Hindernis_gepackt:
+    case Hindernis_kein_pcm:
+        return "kelvo wandelt sie nicht: die daten sind komprimiert";
+    case Hindernis_gleitkomma:
+        return "kelvo wandelt sie nicht: die samples sind gleitkommazahlen";
+    case Hindernis_kanaele:
+        return "kelvo wandelt sie nicht: ein wave-kopf von kelvo fasst 1 bis 8 kan\x84le";
+    case Hindernis_breite:
+        return "kelvo wandelt sie nicht: kelvo schreibt 8 bis 32 bit je sample";
+    case Hindernis_beschreibung_danach:
+        return "kelvo wandelt sie nicht: aus einer pipe, und ihr kopf steht hinter den samples";
+    default:
+        return "kelvo wandelt sie nicht: ihr kopf ist unvollst\x84ndig oder besch\x84" "digt";
+    }
+}
+
+static void Kopf_zeigen(Kopfart art, const T_byte *b, T_laenge n)
+{
+    Kopfangaben k = Kopf_ansehen(art, b, n);
+    Felder_zeigen(art, k);
+    Hindernis h = Kopf_hindernis(art, k);
+    if (h == Kein_hindernis) {
+        Folge_zeigen(k);
+        Laenge_zeigen(k);
+        Befehl_kopf();
+        return;
+    }
+    Zeile(Warum(h));
+    Zeile("kelvo braucht rohe samples ohne kopf; ein anderes werkzeug wandelt sie, etwa:");
+    Aus("ffmpeg -i ");
+    Name(Datin);
+    Zeile(" TARGET.wav");
 }
 
 static void Bild_zeile(Lesart l)

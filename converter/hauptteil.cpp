@@ -25,10 +25,13 @@ static void Ziel_oeffnen()
 
 void Start()
 {
-    Dat_oeffnen_lesen(F_in, Datin);
-    Pruefen();
-    Ziel = Dat_groesse(F_in);
-    Pruefen();
+    // A header that decides was read before the start line.
+    if (!Kopf_entscheidet) {
+        Dat_oeffnen_lesen(F_in, Datin);
+        Pruefen();
+        Ziel = Dat_groesse(F_in);
+        Pruefen();
+    }
     // Emptying the target would destroy a source of the same file before it is read.
     Dat_nicht_quelle(F_in, Datout);
     Pruefen();
@@ -49,10 +52,7 @@ void Start()
     Pruefen();
     Tmp_y = Kon_zeile();
     Pruefen();
-    if (Bitrate == 16)
-        Tausch16();
-    if (Bitrate == 24)
-        Tausch24();
+    Wandeln();
     // The samples go out before the header's sizes are set: a failure of
     // each is then told, in that order.
     if (Gleich(Aktion, "2wav")) {
@@ -70,6 +70,8 @@ void Start()
 void Hauptteil()
 {
     Parameter();
+    if (Kopf_entscheidet)
+        Kopf_uebernehmen();
     Schreib("start (");
     Schreib_zahl(Bitrate);
     Schreib(" / ");

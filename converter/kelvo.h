@@ -13,6 +13,11 @@ extern T_bytes Ziel;
 extern T_bytes I;
 extern T_byte Tmp_x, Tmp_y;
 extern Datei F_in, F_out, F_wav;
+// Three arguments: the source's header gives the width, rate and channels.
+extern bool Kopf_entscheidet;
+
+// The largest file position the program's numbers hold.
+static const T_bytes Groesste_stelle = (T_bytes)(((uint64_t)1 << (8 * sizeof(T_bytes) - 1)) - 1);
 
 // Same length and same bytes: case and blanks count.
 bool Gleich(const Text &t, const char *wort);
@@ -29,17 +34,20 @@ bool Kopf_fasst(T_bytes daten);       // the header can state a source of this s
 T_bytes Muster_ab(T_bytes laenge);
 void Tausch16();
 void Tausch24();
+void Wandeln();                      // the samples' loop for their width and turn
 
 // Bytes of one frame: a sample of every channel. The conversion and the
 // header keep whole frames only.
 T_laenge Rahmenbreite();
 
 // The source before anything is created: a known header refuses the run,
-// and a sample of it is judged for the warning at the end.
+// and a sample of it is judged for the warning at the end. With the header
+// deciding, the source is set to its samples instead.
 void Quelle_pruefen();
-// The bytes read ahead of a source that cannot be read twice, into the
-// conversion's first buffer; returns their count.
-T_laenge Vorab_uebergeben(T_byte *ziel);
+// Three arguments: the source opened and its header read, before the start
+// line; a source without one is a wrong command line.
+void Kopf_uebernehmen();
+void Ohne_kopf_abweisen();
 
 // One argument alone; each ends the run.
 void Hilfe();

@@ -66,6 +66,7 @@ T_byte *Dat_puffer(T_laenge &n);
 // its processors run fastest.
 void Drehen16(T_byte *muster, T_laenge n);
 void Drehen24(T_byte *muster, T_laenge n);
+void Drehen32(T_byte *muster, T_laenge n);
 
 // Console --------------------------------------------------------------------
 // Columns and rows count from 1 at the top left of the output window.

@@ -1,13 +1,24 @@
 // The source looked at before anything is created: its first bytes against
 // the known headers, and a bounded sample of it for what it most likely
-// holds. A pipe's first bytes are read once and handed to the conversion.
+// holds. A header kelvo converts gives the width, rate, channels and where
+// the samples lie. A pipe's bytes read ahead are handed to the conversion.
 #include "quelle.h"
 
-static T_byte Vorab[Kennung_laenge];
-static T_laenge Vorab_n;
+// Bytes of the source from Fenster_ab on, for the header's readers; for a
+// pipe, also the samples read ahead, which the conversion takes from Genommen on.
+static T_byte Fenster[Kopf_fenster];
+static uint64_t Fenster_ab;
+static T_laenge Fenster_n;
+static T_laenge Genommen;
+static bool Strom;              // the source cannot go back: a pipe or a device
+
 static Kopfart Gefunden;
+static Kopfangaben Angaben;
 static Befund Quellbefund;
 static bool Befund_da;
+// Sound bytes still to read; -1 to the source's end. Above 0 when the source
+// has ended, it held less than its header stated.
+static T_bytes Rest = -1;
 
 // Up to n bytes at ziel, fewer only where the source ends.
 static T_laenge Voll_lesen(T_byte *ziel, T_laenge n)
@@ -21,6 +32,54 @@ static T_laenge Voll_lesen(T_byte *ziel, T_laenge n)
         gelesen += k;
     }
     return gelesen;
+}
+
+// A pipe moves on to stelle: what lies before it is dropped, read if need be.
+static void Strom_vor(uint64_t stelle)
+{
+    uint64_t ende = Fenster_ab + Fenster_n;
+    if (stelle < ende) {
+        T_laenge weg = (T_laenge)(stelle - Fenster_ab);
+        for (T_laenge k = weg; k < Fenster_n; ++k)
+            Fenster[k - weg] = Fenster[k];
+        Fenster_n -= weg;
+    } else {
+        for (uint64_t rest = stelle - ende; rest > 0;) {
+            T_laenge k = Dat_einlesen(F_in, Fenster, rest < Kopf_fenster ? (T_laenge)rest : Kopf_fenster);
+            Pruefen();
+            if (k == 0)
+                break;
+            rest -= k;
+        }
+        Fenster_n = 0;
+    }
+    Fenster_ab = stelle;
+}
+
+// The readers' view of the source: a file is read where they ask, a pipe
+// only forward and no further than they ask, so a late writer is not waited for.
+static const T_byte *Aus_quelle(uint64_t stelle, T_laenge n, T_laenge &da)
+{
+    da = 0;
+    if (stelle < Fenster_ab || stelle + n > Fenster_ab + Fenster_n) {
+        if (Strom) {
+            if (stelle < Fenster_ab)
+                return nullptr;
+            Strom_vor(stelle);
+            Fenster_n += Voll_lesen(Fenster + Fenster_n, n - Fenster_n);
+        } else {
+            if (stelle >= (uint64_t)Groesste_stelle)
+                return nullptr;
+            Dat_setzen(F_in, (T_bytes)stelle);
+            Pruefen();
+            Fenster_ab = stelle;
+            Fenster_n = Voll_lesen(Fenster, Kopf_fenster);
+        }
+    }
+    T_laenge vorn = (T_laenge)(stelle - Fenster_ab);
+    T_laenge da_ist = Fenster_n - vorn;
+    da = n < da_ist ? n : da_ist;
+    return Fenster + vorn;
 }
 
 T_laenge Anfang_lesen(T_byte *puffer)
@@ -54,21 +113,33 @@ static T_laenge Probe_lesen(T_byte *puffer)
     return Anfang_lesen(puffer);
 }
 
+Kopfangaben Kopf_ansehen(Kopfart art, const T_byte *b, T_laenge n)
+{
+    Strom = Ziel <= 0;
+    // A pipe's start is in b already and cannot be read again.
+    if (Strom)
+        return Kopf_lesen(art, b, n, 0);
+    return Kopf_lesen_mit(art, Aus_quelle, Ziel, true);
+}
+
 static void Kopf_abweisen(const T_byte *b, T_laenge n)
 {
     Gefunden = Kopf_erkennen(b, n);
-    if (Gefunden != Kein_kopf)
+    if (Gefunden != Kein_kopf) {
+        Angaben = Kopf_ansehen(Gefunden, b, n);
         Fehler_setzen(Fehler_kopf_vorhanden, Datin);
+    }
     Pruefen();
 }
 
 // A source of no size at the start (a pipe, a device) cannot be read twice:
 // only its first bytes are looked at, and the conversion takes them over.
-void Quelle_pruefen()
+static void Ohne_kopf_pruefen()
 {
-    if (Ziel <= 0) {
-        Vorab_n = Voll_lesen(Vorab, Kennung_laenge);
-        Kopf_abweisen(Vorab, Vorab_n);
+    Strom = Ziel <= 0;
+    if (Strom) {
+        Fenster_n = Voll_lesen(Fenster, Kennung_laenge);
+        Kopf_abweisen(Fenster, Fenster_n);
         return;
     }
     T_laenge groesse;
@@ -81,22 +152,130 @@ void Quelle_pruefen()
     Pruefen();
 }
 
-T_laenge Vorab_uebergeben(T_byte *ziel)
+// The samples of a header-decided source: a file is set to them, a pipe
+// drops what lies before them.
+static void Zu_den_daten()
 {
-    T_laenge n = Vorab_n;
-    for (T_laenge k = 0; k < n; ++k)
-        ziel[k] = Vorab[k];
-    Vorab_n = 0;
-    return n;
+    if (Strom) {
+        Strom_vor(Angaben.daten_ab);
+        return;
+    }
+    Fenster_n = 0;
+    Dat_setzen(F_in, (T_bytes)Angaben.daten_ab);
+    Pruefen();
+}
+
+void Quelle_pruefen()
+{
+    if (Kopf_entscheidet)
+        Zu_den_daten();
+    else
+        Ohne_kopf_pruefen();
+}
+
+static T_bytes Kleiner(uint64_t a, T_bytes b)
+{
+    return a < (uint64_t)b ? (T_bytes)a : b;
+}
+
+// What the samples of a header-decided source are, and how many bytes of
+// them there are: what the header states, as far as a file holds them.
+static void Angaben_uebernehmen()
+{
+    Bitrate = (T_bitrate)(8 * Angaben.breite);
+    Samprate = (T_samprate)Angaben.rate;
+    Kanaele = (T_byte)Angaben.kanaele;
+    T_bytes rahmen = (T_bytes)Rahmenbreite();
+    T_bytes angegeben = Kleiner(Angaben.daten_laenge, Groesste_stelle);
+    Rest = Angaben.daten_offen ? -1 : angegeben - angegeben % rahmen;
+    if (Strom) {
+        Ziel = 0;
+        return;
+    }
+    T_bytes da_ist = Ziel - Kleiner(Angaben.daten_ab, Ziel);
+    Ziel = Rest < 0 || Rest > da_ist ? da_ist : Rest;
+}
+
+void Kopf_uebernehmen()
+{
+    Dat_oeffnen_lesen(F_in, Datin);
+    Pruefen();
+    Ziel = Dat_groesse(F_in);
+    Pruefen();
+    Strom = Ziel <= 0;
+    T_laenge da;
+    const T_byte *anfang = Aus_quelle(0, Kennung_laenge, da);
+    Gefunden = Kopf_erkennen(anfang, da);
+    if (Gefunden == Kein_kopf)
+        Ohne_kopf_abweisen();
+    Angaben = Kopf_lesen_mit(Gefunden, Aus_quelle, Ziel, !Strom);
+    if (Kopf_hindernis(Gefunden, Angaben) != Kein_hindernis || Angaben.daten_ab > (uint64_t)Groesste_stelle)
+        Fehler_setzen(Fehler_kopf_vorhanden, Datin);
+    Pruefen();
+    Angaben_uebernehmen();
+}
+
+Wendung Quelle_wendung()
+{
+    return Kopf_entscheidet ? Kopf_wendung(Angaben) : Umdrehen;
+}
+
+T_laenge Quelle_einlesen(T_byte *ziel, T_laenge n)
+{
+    if (Rest == 0)
+        return 0;
+    if (Rest > 0 && (T_bytes)n > Rest)
+        n = (T_laenge)Rest;
+    T_laenge k;
+    if (Genommen < Fenster_n) {
+        k = Fenster_n - Genommen < n ? Fenster_n - Genommen : n;
+        for (T_laenge j = 0; j < k; ++j)
+            ziel[j] = Fenster[Genommen + j];
+        Genommen += k;
+    } else {
+        k = Dat_einlesen(F_in, ziel, n);
+    }
+    if (Rest > 0)
+        Rest -= (T_bytes)k;
+    return k;
+}
+
+bool Quelle_gekuerzt()
+{
+    return Rest > 0;
+}
+
+bool Quelle_leer_angegeben()
+{
+    return Kopf_entscheidet && Rest == 0;
+}
+
+// The report's words for the header found: with a header kelvo converts, the
+// way to do it.
+static char Kopftext[160];
+static T_laenge Kopftext_n;
+
+static void Kopftext_an(const char *text, T_laenge n)
+{
+    for (T_laenge k = 0; k < n && Kopftext_n + 1u < sizeof Kopftext; ++k)
+        Kopftext[Kopftext_n++] = text[k];
+    Kopftext[Kopftext_n] = 0;
 }
 
 const char *Kopf_der_quelle()
 {
-    return Kopfname(Gefunden);
+    Kopftext_n = 0;
+    Kopftext[0] = 0;
+    Kopf_benennen(Gefunden, Angaben, Kopftext_an);
+    if (!Kopf_entscheidet && Kopf_hindernis(Gefunden, Angaben) == Kein_hindernis) {
+        static const char weg[] = "; kelvo SOURCE TARGET ACTION liest den kopf selbst";
+        Kopftext_an(weg, sizeof weg - 1);
+    }
+    return Kopftext;
 }
 
-// Only a sure verdict warns: silence, noise, too little data or a doubtful
-// reading never do.
+// A sure verdict on headerless samples warns: silence, noise, too little
+// data or a doubtful reading never do.
 bool Warnung_ausgeben(void (*aus)(const char *text, T_laenge n))
 {
     if (!Befund_da || Quellbefund.grund != Entschieden || Quellbefund.sicherheit != Sicher)

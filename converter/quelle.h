@@ -11,6 +11,18 @@
 T_laenge Anfang_lesen(T_byte *puffer);
 T_laenge Verteilt_lesen(T_byte *puffer);
 
+// A header's fields for the look: b holds the source's first n bytes.
+Kopfangaben Kopf_ansehen(Kopfart art, const T_byte *b, T_laenge n);
+
+// The source's sound data for the conversion: up to n bytes, 0 at their end;
+// a failure is left pending.
+T_laenge Quelle_einlesen(T_byte *ziel, T_laenge n);
+// The source ended before the samples its header states.
+bool Quelle_gekuerzt();
+// The header states no samples, and there were none.
+bool Quelle_leer_angegeben();
+Wendung Quelle_wendung();
+
 // The words for a reading: "16 bit big-endian", then ", mono" or ", stereo".
 const char *Lesart_name(Lesart l);
 void Lesart_beschreiben(const Befund &b, void (*aus)(const char *text, T_laenge n));

@@ -1,13 +1,11 @@
 // The sample loops: the source read straight into the target's buffer, every
 // sample turned there, the progress noted at its checkpoints.
-#include "kelvo.h"
+#include "quelle.h"
 
 // The progress is noted whenever I reaches a multiple of this: every 2048
 // samples of 2 bytes, every 4096 of 3. A read stops at the next such
 // multiple that lies on a sample's start.
 static const T_bytes Stand_schritt = 4096;
-static const T_bytes Abstand16 = Stand_schritt;
-static const T_bytes Abstand24 = 3 * Stand_schritt;
 
 // Source bytes that lie at the target buffer's write position, read but not
 // turned yet: what a read delivered beyond the next checkpoint, the start of
@@ -39,7 +37,7 @@ static T_laenge Ganze_rahmen(T_laenge rahmen)
 static bool Auffuellen(T_byte *z, T_laenge platz, T_laenge rahmen)
 {
     while (Ganze_rahmen(rahmen) == 0) {
-        T_laenge n = Dat_einlesen(F_in, z + Vorrat, platz - Vorrat);
+        T_laenge n = Quelle_einlesen(z + Vorrat, platz - Vorrat);
         Pruefen();
         if (n == 0)
             return false;
@@ -48,12 +46,14 @@ static bool Auffuellen(T_byte *z, T_laenge platz, T_laenge rahmen)
     return true;
 }
 
-// The loop of both widths: the waiting samples are turned in place up to the
+// The loop of every width: the waiting samples are turned in place up to the
 // next checkpoint and handed to the target. The source's end is found by a
-// read that brings nothing; a frame it leaves incomplete, or an empty
-// source, is a read past the end, and the incomplete bytes are never written.
-static void Tauschen(T_laenge breite, T_bytes abstand, void (*drehen)(T_byte *, T_laenge))
+// read that brings nothing; a frame it leaves incomplete, an empty source or
+// one shorter than its header states is a read past the end, and the
+// incomplete bytes are never written.
+static void Tauschen(T_laenge breite, void (*drehen)(T_byte *, T_laenge))
 {
+    T_bytes abstand = breite == 3 ? 3 * Stand_schritt : Stand_schritt;
     T_laenge rahmen = Rahmenbreite();
     I = 0;
     Vorrat = 0;
@@ -61,10 +61,8 @@ static void Tauschen(T_laenge breite, T_bytes abstand, void (*drehen)(T_byte *, 
         T_laenge platz;
         T_byte *z = Dat_schreibfenster(F_out, platz);
         Pruefen();
-        if (I == 0 && Vorrat == 0)
-            Vorrat = Vorab_uebergeben(z);
         if (!Auffuellen(z, platz, rahmen)) {
-            if (I == 0 || Vorrat != 0)
+            if ((I == 0 && !Quelle_leer_angegeben()) || Vorrat != 0 || Quelle_gekuerzt())
                 Fehler_setzen(Fehler_quelle_zu_ende, Datin);
             Pruefen();
             break;
@@ -83,10 +81,57 @@ static void Tauschen(T_laenge breite, T_bytes abstand, void (*drehen)(T_byte *, 
 
 void Tausch16()
 {
-    Tauschen(2, Abstand16, Drehen16);
+    Tauschen(2, Drehen16);
 }
 
 void Tausch24()
 {
-    Tauschen(3, Abstand24, Drehen24);
+    Tauschen(3, Drehen24);
+}
+
+static void Tausch32()
+{
+    Tauschen(4, Drehen32);
+}
+
+// A WAVE's 8-bit samples are unsigned.
+static void Kippen8(T_byte *muster, T_laenge n)
+{
+    for (T_laenge k = 0; k < n; ++k)
+        muster[k] ^= 0x80;
+}
+
+static void Kippen()
+{
+    Tauschen(1, Kippen8);
+}
+
+static void Lassen(T_byte *, T_laenge)
+{
+}
+
+// Samples in a PC's order already: copied as they are read.
+static void Kopieren()
+{
+    Tauschen((T_laenge)(Bitrate / 8), Lassen);
+}
+
+struct Schleife {
+    T_bitrate bits;
+    Wendung wendung;
+    void (*lauf)();
+};
+
+static const Schleife Schleifen[] = {
+    {8, Vorzeichen_kippen, Kippen}, {16, Umdrehen, Tausch16}, {24, Umdrehen, Tausch24}, {32, Umdrehen, Tausch32}};
+
+void Wandeln()
+{
+    Wendung wendung = Quelle_wendung();
+    for (const Schleife &s : Schleifen)
+        if (s.bits == Bitrate && s.wendung == wendung) {
+            s.lauf();
+            return;
+        }
+    Kopieren();
 }

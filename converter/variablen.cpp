@@ -10,3 +10,4 @@ T_bytes Ziel;
 T_bytes I;
 T_byte Tmp_x, Tmp_y;
 Datei F_in, F_out, F_wav;
+bool Kopf_entscheidet;

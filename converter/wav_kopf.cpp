@@ -38,9 +38,9 @@ bool Kopf_fasst(T_bytes daten)
 // The canonical 44-byte PCM header, little-endian whatever the host.
 static void Kopf_fuer(T_byte *kopf, T_bytes daten)
 {
-    // The rates are formed in floating point and cut to their whole part, as the
-    // header has always been made; for 16 and 24 bits both are exact.
-    long double bytes_je_muster = (long double)Bitrate / 8;
+    // In 32 bits as the field holds them: a rate a source's header states may
+    // be any number, and a float cut to an integer that cannot hold it is undefined.
+    uint32_t rahmen = (uint32_t)(Bitrate / 8) * Kanaele;
     Kennung(kopf, "RIFF");
     Wort32(kopf + 4, (uint32_t)(daten + Riff_zusatz));
     Kennung(kopf + 8, "WAVE");
@@ -49,8 +49,8 @@ static void Kopf_fuer(T_byte *kopf, T_bytes daten)
     Wort16(kopf + 20, 1);
     Wort16(kopf + 22, Kanaele);
     Wort32(kopf + 24, (uint32_t)Samprate);
-    Wort32(kopf + 28, (uint32_t)(int32_t)((long double)Samprate * bytes_je_muster * Kanaele));
-    Wort16(kopf + 32, (uint16_t)(int32_t)(bytes_je_muster * Kanaele));
+    Wort32(kopf + 28, (uint32_t)Samprate * rahmen);
+    Wort16(kopf + 32, (uint16_t)rahmen);
     Wort16(kopf + 34, (uint16_t)Bitrate);
     Kennung(kopf + 36, "data");
     Wort32(kopf + 40, (uint32_t)daten);

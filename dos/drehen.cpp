@@ -64,3 +64,12 @@ void Drehen24(T_byte *p, T_laenge n)
         p[2] = t;
     }
 }
+
+// a0 a1 a2 a3: the low word's bytes, then the words, then the low word's
+// bytes again give a3 a2 a1 a0. Rare enough for one sample a turn.
+void Drehen32(T_byte *p, T_laenge n)
+{
+    uint16_t z = (uint16_t)(uintptr_t)p;
+    for (; n != 0; --n, z += 4)
+        asm volatile("rolw $8, (%0)\n\troll $16, (%0)\n\trolw $8, (%0)" : : "b"(z) : "memory");
+}

@@ -179,3 +179,14 @@ const Fassung Fassungen[] = {
 const int Fassungen_zahl = sizeof Fassungen / sizeof Fassungen[0];
 
 #endif
+
+// 32-bit samples are rare: one plain loop, which the compiler widens where it can.
+void Drehen32(T_byte *p, T_laenge n)
+{
+    for (; n != 0; --n, p += 4) {
+        uint32_t w;
+        __builtin_memcpy(&w, p, 4);
+        w = __builtin_bswap32(w);
+        __builtin_memcpy(p, &w, 4);
+    }
+}
