@@ -267,7 +267,7 @@ HELP = [
     b"  TARGET    wird ersetzt; nicht die quelle selbst",
     b"  ACTION    2wav (wave-kopf, dann samples) oder 2sd (nur samples)",
     b"  WIDTH     16 oder 24 (bit je sample)",
-    b"  RATE      11000 bis 96000 (hz)",
+    b"  RATE      1000 bis 768000 (hz)",
     b"  CHANNELS  1 bis 8; ohne angabe 1 (mono)",
     b"",
     b"  beispiel: kelvo take1.raw take1.wav 2wav 24 48000 2",
