@@ -13,7 +13,7 @@ static const char *const Hilfetext[] = {
     "  TARGET    wird ersetzt; nicht die quelle selbst",
     "  ACTION    2wav (wave-kopf, dann samples) oder 2sd (nur samples)",
     "  WIDTH     16 oder 24 (bit je sample)",
-    "  RATE      11000 bis 96000 (hz)",
+    "  RATE      1000 bis 768000 (hz)",
     "  CHANNELS  1 bis 8; ohne angabe 1 (mono)",
     "",
     "  beispiel: kelvo take1.raw take1.wav 2wav 24 48000 2",

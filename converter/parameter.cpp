@@ -57,7 +57,7 @@ void Parameter()
     if (Z != 0 || (Bitrate != 16 && Bitrate != 24))
         Ablehnen(Falsche_bitrate);
     Samprate = (T_samprate)Zahl_wandeln(Arg(5));
-    if (Z != 0 || Samprate < 11000 || Samprate > 96000)
+    if (Z != 0 || Samprate < 1000 || Samprate > 768000)
         Ablehnen(Falsche_samplerate);
     Kanaele = 1;
     if (Arg_anzahl() == 6) {

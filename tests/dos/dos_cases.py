@@ -121,16 +121,19 @@ class Case:
         self.screen_from, self.check, self.after = screen_from, check, after
 
 
-def conversion(name, action, bits, size, rate=44100):
+def conversion(name, action, bits, size, rate=44100, channels=None):
     d = data(size)
     body = swap(d, bits // 8)
-    head = header(size, bits, rate) if action == "2wav" else b""
+    head = header(size, bits, rate, channels or 1) if action == "2wav" else b""
     rows = [start_line(bits, rate)]
     if action == "2wav":
         rows.append(b"wave-header geschrieben")
     rows += [b"%d byte" % size, b"ende"]
+    tail = "{i} {o} %s %d %d" % (action, bits, rate)
+    if channels is not None:
+        tail += " %d" % channels
     # An older, longer file of the target's name is replaced.
-    return Case(name, "{i} {o} %s %d %d" % (action, bits, rate), 0, rows,
+    return Case(name, tail, 0, rows,
                 files={"{i}": d, "{o}": b"\xEE" * (size + 5000)}, target=head + body)
 
 
@@ -267,7 +270,7 @@ HELP = [
     b"  TARGET    wird ersetzt; nicht die quelle selbst",
     b"  ACTION    2wav (wave-kopf, dann samples) oder 2sd (nur samples)",
     b"  WIDTH     16 oder 24 (bit je sample)",
-    b"  RATE      11000 bis 96000 (hz)",
+    b"  RATE      1000 bis 768000 (hz)",
     b"  CHANNELS  1 bis 8; ohne angabe 1 (mono)",
     b"",
     b"  beispiel: kelvo take1.raw take1.wav 2wav 24 48000 2",
@@ -351,6 +354,10 @@ CASES = [
     number("width_leading_zeros", "+0016", "44100", start_line(16, 44100)),
     number("rate_hex_2AF8", "16", "$2AF8", start_line(16, 11000)),
     number("rate_hex_lower", "24", "$bb80", start_line(24, 48000)),
+    number("rate_1000", "16", "1000", start_line(16, 1000)),
+    number("rate_768000", "24", "768000", start_line(24, 768000)),
+    # Above 16 bits, as every rate from 65536 Hz on.
+    number("rate_hex_BB800", "16", "$BB800", start_line(16, 768000)),
     number("width_17", "17", "44100", BAD_WIDTH),
     number("width_65536", "65536", "44100", BAD_WIDTH),
     number("width_trailing", "16x", "44100", BAD_WIDTH),
@@ -359,8 +366,12 @@ CASES = [
     number("width_hex_33_bits", "$100000010", "44100", BAD_WIDTH),
     number("width_decimal_too_big", "4294967312", "44100", BAD_WIDTH),
     number("rate_2147483648", "16", "2147483648", BAD_RATE),
-    number("rate_10999", "16", "10999", BAD_RATE),
-    number("rate_96001", "16", "96001", BAD_RATE),
+    number("rate_999", "16", "999", BAD_RATE),
+    # 768001 is $BB801: a check of its low 16 bits alone would take it.
+    number("rate_768001", "16", "768001", BAD_RATE),
+    # A source there and a 2wav target, which would be created first: nothing is.
+    Case("rate_999_source_there", "{i} {o} 2wav 16 999", 0, [BAD_RATE], files={"{i}": data(40)}),
+    Case("rate_768001_source_there", "{i} {o} 2wav 24 768001 8", 0, [BAD_RATE], files={"{i}": data(48)}),
     number("rate_hex_minus_one", "16", "$FFFFFFFF", BAD_RATE),
     number("rate_point", "16", "44100.0", BAD_RATE),
 
@@ -369,6 +380,16 @@ CASES = [
     conversion("2sd_24", "2sd", 24, 21000),
     conversion("2wav_16", "2wav", 16, 20000, 96000),
     conversion("2wav_24", "2wav", 24, 30000, 11025),
+    # Rates as recordings have them, from the lowest to the highest taken; the
+    # byte rate of eight 24-bit channels at 768000 Hz, 18432000, needs 25 bits.
+    conversion("2wav_16_1000", "2wav", 16, 2000, 1000),
+    conversion("2wav_16_8000", "2wav", 16, 16000, 8000),
+    conversion("2wav_24_11025_stereo", "2wav", 24, 6000, 11025, 2),
+    conversion("2wav_24_176400_stereo", "2wav", 24, 35280, 176400, 2),
+    conversion("2wav_16_192000_stereo", "2wav", 16, 38400, 192000, 2),
+    conversion("2wav_24_384000_quad", "2wav", 24, 24000, 384000, 4),
+    conversion("2wav_24_768000_eight", "2wav", 24, 48000, 768000, 8),
+    conversion("2wav_16_768000", "2wav", 16, 15360, 768000),
     conversion("2sd_16_4096", "2sd", 16, 4096),
     conversion("2sd_24_12288", "2sd", 24, 12288),
     conversion("2sd_16_large", "2sd", 16, 100000),

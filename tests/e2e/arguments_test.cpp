@@ -3,6 +3,7 @@
 // error and ends with status 2.
 #include <dirent.h>
 
+#include <cstdio>
 #include <set>
 
 #include "files.h"
@@ -94,8 +95,11 @@ const Rejected Rejected_cases[] = {
     {"WidthTwoLineFeeds", {"in", "out", "2sd", "16\n\n", "44100"}, Bad_width},
     {"WidthLineFeedThenDigit", {"in", "out", "2sd", "16\n6", "44100"}, Bad_width},
     {"WidthBlanksAlone", {"in", "out", "2sd", "   ", "44100"}, Bad_width},
-    {"Rate10999", {"in", "out", "2sd", "16", "10999"}, Bad_rate},
-    {"Rate96001", {"in", "out", "2sd", "24", "96001"}, Bad_rate},
+    {"Rate999", {"in", "out", "2sd", "16", "999"}, Bad_rate},
+    {"Rate768001", {"in", "out", "2sd", "24", "768001"}, Bad_rate},
+    // The target of a 2wav run would be created first: a refusal comes before it.
+    {"Rate999Wav", {"in", "out", "2wav", "24", "999", "2"}, Bad_rate},
+    {"Rate768001WavEightChannels", {"in", "out", "2wav", "24", "768001", "8"}, Bad_rate},
     {"RateNegative", {"in", "out", "2sd", "16", "-44100"}, Bad_rate},
     {"RateWithUnit", {"in", "out", "2sd", "16", "44100Hz"}, Bad_rate},
     {"RateDecimalPoint", {"in", "out", "2sd", "16", "44100.0"}, Bad_rate},
@@ -116,7 +120,16 @@ struct Accepted {
     const char *name;
     std::string width, rate;
     std::string start_line;
+    std::string channels = "";  // left out when empty
 };
+
+std::vector<std::string> accepted_args(const Accepted &c, const std::string &action)
+{
+    std::vector<std::string> args = {"in", "out", action, c.width, c.rate};
+    if (!c.channels.empty())
+        args.push_back(c.channels);
+    return args;
+}
 
 void PrintTo(const Accepted &c, std::ostream *os) { *os << c.name; }
 
@@ -126,7 +139,7 @@ TEST_P(AcceptedNumbers, ReachTheStartLine)
 {
     Scratch s;
     write_file(s.path("in"), pattern(24));
-    Outcome r = run_kelvo({{"in", "out", "2sd", GetParam().width, GetParam().rate}, "vt100", s.dir()});
+    Outcome r = run_kelvo({accepted_args(GetParam(), "2sd"), "vt100", s.dir()});
 
     EXPECT_EQ(r.screen[0], GetParam().start_line);
     EXPECT_EQ(r.screen[1], "24 byte");
@@ -135,10 +148,38 @@ TEST_P(AcceptedNumbers, ReachTheStartLine)
     EXPECT_EQ(r.err, "");
 }
 
+// The 2wav header holds the rate the start line shows and a byte rate of
+// rate times frame, exact up to eight 24-bit channels at 768000 Hz.
+TEST_P(AcceptedNumbers, StandInTheWaveHeader)
+{
+    Scratch s;
+    const std::string source = pattern(24);
+    write_file(s.path("in"), source);
+    Outcome r = run_kelvo({accepted_args(GetParam(), "2wav"), "vt100", s.dir()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.screen[0], GetParam().start_line);
+    unsigned width = 0, rate = 0;
+    ASSERT_EQ(std::sscanf(GetParam().start_line.c_str(), "start (%u / %u)...", &width, &rate), 2);
+    const uint16_t channels = uint16_t(GetParam().channels.empty() ? 1 : std::stoi(GetParam().channels));
+    const std::string wav = read_file(s.path("out"));
+    ASSERT_EQ(wav.size(), 44 + source.size());
+    EXPECT_EQ(le_at(wav, 24, 4), rate) << "sample rate";
+    EXPECT_EQ(le_at(wav, 28, 4), uint64_t(rate) * width / 8 * channels) << "byte rate";
+    EXPECT_TRUE(wav == wave_header(24, rate, uint16_t(width), channels) + reversed(source, int(width)));
+}
+
 const Accepted Accepted_cases[] = {
     {"Plain16", "16", "44100", "start (16 / 44100)..."},
     {"Plain24At96000", "24", "96000", "start (24 / 96000)..."},
-    {"LowestRate", "16", "11000", "start (16 / 11000)..."},
+    {"LowestRate", "16", "1000", "start (16 / 1000)..."},
+    {"HighestRate", "24", "768000", "start (24 / 768000)..."},
+    {"Telephone8000", "16", "8000", "start (16 / 8000)..."},
+    {"Rate11025Stereo", "24", "11025", "start (24 / 11025)...", "2"},
+    {"Studio176400Stereo", "24", "176400", "start (24 / 176400)...", "2"},
+    {"Studio192000Quad", "16", "192000", "start (16 / 192000)...", "4"},
+    {"Rate384000Six", "16", "384000", "start (16 / 384000)...", "6"},
+    {"HighestRateEight24", "24", "768000", "start (24 / 768000)...", "8"},
+    {"HighestRateSpelled", "16", " +0768000\n", "start (16 / 768000)..."},
     {"PlusSign", "+16", "+44100", "start (16 / 44100)..."},
     {"LeadingZero", "016", "044100", "start (16 / 44100)..."},
     {"LeadingBlanks", "  16", " \t44100", "start (16 / 44100)..."},

@@ -10,6 +10,7 @@ set(processor_cases
   "^Table/FixedTarget\\."
   "^Table/CompleteRun\\."
   "^Table/WaveHeader\\."
+  "^Table/AcceptedNumbers\\.StandInTheWaveHeader/"
   "^Table/LongerTargetBefore\\."
   "^Table/LookAtHeader\\.FormatAndFieldsStatus4/"
   "^Table/ChannelHeader\\."

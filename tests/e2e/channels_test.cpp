@@ -7,14 +7,6 @@
 
 namespace {
 
-uint32_t le_at(const std::string &bytes, size_t offset, int length)
-{
-    uint32_t v = 0;
-    for (int k = length - 1; k >= 0; --k)
-        v = v << 8 | uint8_t(bytes[offset + size_t(k)]);
-    return v;
-}
-
 struct Layout {
     const char *name;
     int width;
@@ -141,6 +133,9 @@ const Readers Readers_cases[] = {
     {"Five1Surround24", 24, 6, 48000, 4800},
     {"Eight16", 16, 8, 22050, 2205},
     {"Three24", 24, 3, 11025, 1103},
+    {"Mono16At8000", 16, 1, 8000, 800},
+    {"Stereo24At192000", 24, 2, 192000, 19200},
+    {"Eight24At768000", 24, 8, 768000, 7680},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ReadBack, ::testing::ValuesIn(Readers_cases),

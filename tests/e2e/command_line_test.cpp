@@ -39,13 +39,13 @@ const Rejected Rejected_cases[] = {
     {"NoArgumentsUtf8", {}, "C.UTF-8", Usage_utf8},
     {"ActionUtf8", {"in", "out", "2WAV", "16", "44100"}, "C.UTF-8", "ungültige aktion\n"},
     {"WidthUtf8", {"in", "out", "2sd", "8", "44100"}, "C.UTF-8", "ungültige bitrate\n"},
-    {"RateUtf8", {"in", "out", "2sd", "16", "4410"}, "C.UTF-8", "ungültige samplerate\n"},
-    {"RatePosix", {"in", "out", "2sd", "16", "4410"}, "POSIX", "ungultige samplerate\n"},
+    {"RateUtf8", {"in", "out", "2sd", "16", "999"}, "C.UTF-8", "ungültige samplerate\n"},
+    {"RatePosix", {"in", "out", "2sd", "16", "768001"}, "POSIX", "ungultige samplerate\n"},
     // A locale this machine lacks (ssh passes the client's LANG on) still names
     // the terminal's character set.
-    {"RateUnknownLocale", {"in", "out", "2sd", "16", "4410"}, "xx_XX.UTF-8", "ungültige samplerate\n"},
-    {"RateLowerCaseUtf8", {"in", "out", "2sd", "16", "4410"}, "de_DE.utf8", "ungültige samplerate\n"},
-    {"RateLatin1", {"in", "out", "2sd", "16", "4410"}, "de_DE.ISO-8859-1", "ungultige samplerate\n"},
+    {"RateUnknownLocale", {"in", "out", "2sd", "16", "999"}, "xx_XX.UTF-8", "ungültige samplerate\n"},
+    {"RateLowerCaseUtf8", {"in", "out", "2sd", "16", "768001"}, "de_DE.utf8", "ungültige samplerate\n"},
+    {"RateLatin1", {"in", "out", "2sd", "16", "999"}, "de_DE.ISO-8859-1", "ungultige samplerate\n"},
     {"ChannelsUtf8", {"in", "out", "2wav", "16", "44100", "9"}, "C.UTF-8", "ungültige kanalzahl\n"},
     {"ChannelsAscii", {"in", "out", "2wav", "16", "44100", "0"}, "C", "ungultige kanalzahl\n"},
 };
@@ -69,7 +69,7 @@ TEST(RejectedLineConsole, ShowsTheLineAsBefore)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.term);
         Scratch s;
-        Outcome r = run_kelvo({{"in", "out", "2sd", "16", "4410"}, c.term, s.dir(), "", 25, 80,
+        Outcome r = run_kelvo({{"in", "out", "2sd", "16", "768001"}, c.term, s.dir(), "", 25, 80,
                                {std::string("LC_ALL=") + c.locale}});
         std::vector<std::string> shown = r.alternate.empty() ? r.screen : r.alternate;
         EXPECT_EQ(shown, screen_of({c.shown}));
@@ -82,7 +82,7 @@ TEST(RejectedLineConsole, ShowsTheLineAsBefore)
 TEST(RejectedLineConsole, StandardErrorLineComesAfterTheConsoleEnded)
 {
     Scratch s;
-    Plain r = run_plain({"in", "out", "2sd", "16", "4410"}, s.dir(), "both", true, "xterm");
+    Plain r = run_plain({"in", "out", "2sd", "16", "999"}, s.dir(), "both", true, "xterm");
     std::string both = read_file(s.path("both"));
     const std::string leave = "\033[?1049l";
     size_t left = both.rfind(leave);
@@ -98,7 +98,7 @@ TEST(RejectedLineScript, StatusAndLineReachTheScript)
     Scratch s;
     write_file(s.path("take.raw"), pattern(64));
     for (int k = 0; k < 5; ++k) {
-        Plain r = run_plain({"take.raw", "take.wav", "2wav", "16", "4410"}, s.dir(), "/dev/null");
+        Plain r = run_plain({"take.raw", "take.wav", "2wav", "16", k % 2 ? "999" : "768001"}, s.dir(), "/dev/null");
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.err, "ungultige samplerate\n");
     }

@@ -124,6 +124,15 @@ inline std::string le16(uint16_t v)
     return {char(v), char(v >> 8)};
 }
 
+// A little-endian field of `length` bytes read back, as a header holds it.
+inline uint32_t le_at(const std::string &bytes, size_t offset, int length)
+{
+    uint32_t v = 0;
+    for (int k = length - 1; k >= 0; --k)
+        v = v << 8 | uint8_t(bytes[offset + size_t(k)]);
+    return v;
+}
+
 // The canonical 44-byte PCM header, built field by field.
 inline std::string wave_header(uint32_t data_size, uint32_t rate, uint16_t bits, uint16_t channels = 1)
 {

@@ -73,7 +73,8 @@ TEST_P(DecodedBySox, SamplesAreTheBigEndianSource)
 const Decoded Decoded_cases[] = {
     {"Width16", 16, 44100, 50000},
     {"Width24", 24, 96000, 40000},
-    {"Width16Lowest", 16, 11000, 3},
+    {"Width16Lowest", 16, 1000, 3},
+    {"Width24Highest", 24, 768000, 7680},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, DecodedBySox, ::testing::ValuesIn(Decoded_cases),

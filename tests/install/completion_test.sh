@@ -66,11 +66,13 @@ kelvo a b 2S;
 # width
 kelvo a b 2wav ;16|24
 kelvo a b 2wav 2;24
-# rate: the usual ones from 11025 to 96000
-kelvo a b 2wav 16 ;11025|16000|22050|32000|44100|48000|88200|96000
+# rate: the usual ones from 8000 to 192000
+kelvo a b 2wav 16 ;11025|16000|176400|192000|22050|32000|44100|48000|8000|88200|96000
 kelvo a b 2sd 24 4;44100|48000
 kelvo a b 2sd 24 9;96000
-kelvo a b 2sd 24 8;88200
+kelvo a b 2sd 24 8;8000|88200
+kelvo a b 2wav 24 1;11025|16000|176400|192000
+kelvo a b 2wav 24 17;176400
 # channels, optional sixth argument: 1 to 8
 kelvo a b 2sd 24 44100 ;1|2|3|4|5|6|7|8
 kelvo a b 2wav 16 48000 2;2
@@ -80,7 +82,7 @@ kelvo a b 2sd 24 44100 2 ;
 kelvo a:b.raw x.wav ;2sd|2wav
 kelvo a:b.raw x:y.wav 2w;2wav
 kelvo a:b.raw x:y.wav 2wav ;16|24
-kelvo a:b.raw x:y.wav 2wav 16 ;11025|16000|22050|32000|44100|48000|88200|96000
+kelvo a:b.raw x:y.wav 2wav 16 ;11025|16000|176400|192000|22050|32000|44100|48000|8000|88200|96000
 kelvo a:b.raw x:y.wav 2wav 16 44100 ;1|2|3|4|5|6|7|8
 TABLE
 

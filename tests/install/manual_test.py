@@ -2,7 +2,8 @@
 """The manual page renders without a warning, carries the version and tells
 every message and exit status the program has, as the program's own tables
 in the source define them; the Windows users' README.txt lists the same
-failures and argument lines. A message added, renumbered or reworded in the
+failures and argument lines, and every text that names the rates taken
+names the bounds the program checks. A message added, renumbered or reworded in the
 code and not in the manuals fails here, and so does a manual entry the
 program no longer has.
 
@@ -46,6 +47,38 @@ def argument_lines(source):
     text = read(source, "converter/parameter.cpp", encoding="latin-1")
     return [c_string(lits).decode("cp437")
             for lits in re.findall(r'static const char \w+\[\] = ((?:"(?:[^"\\]|\\.)*"\s*)+);', text)]
+
+
+def rate_range(source):
+    """The lowest and the highest rate the program takes, from its check."""
+    m = re.search(r"Samprate < (\d+) \|\| Samprate > (\d+)", read(source, "converter/parameter.cpp"))
+    return int(m[1]), int(m[2])
+
+
+# Where each reader is told which rates are taken: the file, and a pattern
+# of what it says there, LOW and HIGH standing for the bounds; any run of
+# blanks and line ends in the file counts as one blank.
+RATE_TOLD = [
+    ("converter/hilfe.cpp", r'" RATE LOW bis HIGH \(hz\)"'),
+    ("completion/kelvo", r"from LOW to HIGH is taken"),
+    ("doc/kelvo.1.in", r"\.I rate sample rate in Hz, LOW to HIGH,"),
+    ("doc/kelvo.1.in", r'samplerate" \(invalid sample rate\): the rate is not a number, or outside LOW to HIGH\.'),
+    ("doc/kelvo.1.in", r"any whole number from LOW to HIGH is taken"),
+    ("packaging/kelvo-windows.txt", r" RATE LOW to HIGH Hz "),
+    ("packaging/kelvo-windows.txt", r" ungültige samplerate \(not LOW to HIGH\) "),
+    ("packaging/kelvo-dos.txt", r" rate LOW to HIGH samples a second "),
+    ("packaging/kelvo-dos.txt", r" ungültige samplerate the rate is outside LOW to HIGH "),
+    ("packaging/kelvo-linux.txt", r"Any whole rate from LOW to HIGH Hz"),
+    ("README.md", r"the rate LOW to HIGH Hz"),
+]
+
+
+def check_rates(source, errors):
+    low, high = rate_range(source)
+    for path, told in RATE_TOLD:
+        text = re.sub(r"\s+", " ", read(source, path))
+        if not re.search(told.replace("LOW", str(low)).replace("HIGH", str(high)), text):
+            errors.append("%s: the rates %d to %d not told as %r" % (path, low, high, told))
 
 
 def statuses(source):
@@ -121,6 +154,7 @@ def main():
     errors = []
     check_page(page_path, source, version, errors)
     check_windows(source, errors)
+    check_rates(source, errors)
     for e in errors:
         print("FAIL:", e)
     return 1 if errors else 0

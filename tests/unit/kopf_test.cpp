@@ -24,6 +24,7 @@ struct Fall {
     T_samprate samprate;
     T_bytes ziel;
     const char *hex;
+    T_byte kanaele = 1;
 };
 
 TEST(Kopf, BytesForWidthRateAndSize)
@@ -38,6 +39,15 @@ TEST(Kopf, BytesForWidthRateAndSize)
         {16, 11000, 4097,
          "52 49 46 46 25 10 00 00 57 41 56 45 66 6D 74 20 10 00 00 00 01 00 01 00 "
          "F8 2A 00 00 F0 55 00 00 02 00 10 00 64 61 74 61 01 10 00 00"},
+        // The bounds of the rate; eight 24-bit channels at the highest make
+        // the largest byte rate, 18432000.
+        {16, 1000, 2,
+         "52 49 46 46 26 00 00 00 57 41 56 45 66 6D 74 20 10 00 00 00 01 00 01 00 "
+         "E8 03 00 00 D0 07 00 00 02 00 10 00 64 61 74 61 02 00 00 00"},
+        {24, 768000, 24,
+         "52 49 46 46 3C 00 00 00 57 41 56 45 66 6D 74 20 10 00 00 00 01 00 08 00 "
+         "00 B8 0B 00 00 40 19 01 18 00 18 00 64 61 74 61 18 00 00 00",
+         8},
         // The largest source whose RIFF size still fits 32 bits.
         {24, 44100, 4294967259LL,
          "52 49 46 46 FF FF FF FF 57 41 56 45 66 6D 74 20 10 00 00 00 01 00 01 00 "
@@ -47,10 +57,12 @@ TEST(Kopf, BytesForWidthRateAndSize)
         Bitrate = f.bitrate;
         Samprate = f.samprate;
         Ziel = f.ziel;
+        Kanaele = f.kanaele;
         T_byte kopf[44];
         Kopf_fuellen(kopf);
         EXPECT_EQ(Hex(kopf, 44), f.hex) << f.bitrate << " bit, " << f.samprate << " Hz, " << f.ziel;
     }
+    Kanaele = 1;
 }
 
 // The data size the header states at the end of a run, from the target's

@@ -57,8 +57,8 @@ TEST(Console, LinesStayBelowThePromptAndAfterTheRun)
 
 // The texts hold the u with diaeresis as byte 0x81 of code page 437; the
 // console shows it as such, in the console's default code page and in others.
-// Standard error, a pipe here, gets the line as well, in UTF-8, and the
-// status is 2.
+// Standard error, a pipe here, gets the line as well, in UTF-8, the status
+// is 2, and no target is made beside the source.
 struct Message {
     const char *name;
     std::vector<std::string> args;
@@ -74,11 +74,13 @@ TEST_P(Umlaut, ShownAsUmlautInEveryCodePage)
     const Message &m = GetParam();
     for (const char *page : {"", "1252", "65001", "866"}) {
         Scratch s;
+        write_file(s.path("a"), pattern(64));
         Outcome r = *page == 0 ? run_kelvo({m.args, "vt100", s.dir()})
                                : through_helper(s, {"codepage", page}, m.args);
         EXPECT_EQ(r.status, 2) << page;
         EXPECT_EQ(r.err, m.line + "\n") << page;
         EXPECT_EQ(r.screen, screen_of({m.line})) << "code page " << page;
+        EXPECT_FALSE(exists(s.path("b"))) << page;
     }
 }
 
@@ -87,6 +89,8 @@ const Message Messages[] = {
     {"Action", {"a", "b", "2mp3", "16", "44100"}, "ungültige aktion"},
     {"Width", {"a", "b", "2sd", "17", "44100"}, "ungültige bitrate"},
     {"Rate", {"a", "b", "2sd", "16", "9"}, "ungültige samplerate"},
+    {"RateBelowLowest", {"a", "b", "2sd", "16", "999"}, "ungültige samplerate"},
+    {"RateAboveHighest", {"a", "b", "2wav", "24", "768001", "8"}, "ungültige samplerate"},
     {"Channels", {"a", "b", "2sd", "16", "44100", "9"}, "ungültige kanalzahl"},
     {"NoChannels", {"a", "b", "2wav", "24", "44100", "0"}, "ungültige kanalzahl"},
 };
@@ -555,13 +559,14 @@ TEST(Looks, OutputNobodyReadsIsAFailure)
     }
 }
 
-// The header states the channel count, with byte rate and block align to
-// match; a source ending inside a frame leaves only whole frames behind.
+// The header states the rate and the channel count, with byte rate and block
+// align to match; a source ending inside a frame leaves only whole frames behind.
 struct Frames {
     const char *name;
     int width, channels;
     size_t length;
     int status;
+    uint32_t rate;
 };
 
 void PrintTo(const Frames &f, std::ostream *os) { *os << f.name; }
@@ -574,22 +579,32 @@ TEST_P(Channels, HeaderAndWholeFrames)
     Scratch s;
     const std::string source = pattern(f.length, 7);
     write_file(s.path("in.raw"), source);
-    Outcome r = run_kelvo({{"in.raw", "out.wav", "2wav", std::to_string(f.width), "48000",
+    Outcome r = run_kelvo({{"in.raw", "out.wav", "2wav", std::to_string(f.width), std::to_string(f.rate),
                             std::to_string(f.channels)},
                            "vt100", s.dir()});
     EXPECT_EQ(r.status, f.status) << r.err;
+    EXPECT_EQ(r.screen[0], "start (" + std::to_string(f.width) + " / " + std::to_string(f.rate) + ")...");
     size_t frame = size_t(f.width / 8 * f.channels);
     size_t whole = f.length / frame * frame;
     EXPECT_TRUE(read_file(s.path("out.wav")) ==
-                wave_header_of(uint32_t(whole), 48000, uint16_t(f.width), uint16_t(f.channels)) +
+                wave_header_of(uint32_t(whole), f.rate, uint16_t(f.width), uint16_t(f.channels)) +
                     reversed(source.substr(0, whole), f.width));
 }
 
 const Frames Frame_cases[] = {
-    {"Stereo16", 16, 2, 40000, 0},
-    {"Surround24", 24, 6, 18 * 1000, 0},
-    {"Eight16", 16, 8, 16 * 700, 0},
-    {"StereoEndsInsideFrame24", 24, 2, 6 * 1000 + 3, 454 % 256},
+    {"Stereo16", 16, 2, 40000, 0, 48000},
+    {"Surround24", 24, 6, 18 * 1000, 0, 48000},
+    {"Eight16", 16, 8, 16 * 700, 0, 48000},
+    {"StereoEndsInsideFrame24", 24, 2, 6 * 1000 + 3, 454 % 256, 48000},
+    // Rates as recordings have them, from the lowest taken to the highest.
+    {"MonoAtLowest16", 16, 1, 2 * 1000, 0, 1000},
+    {"TelephoneMono16", 16, 1, 2 * 8000, 0, 8000},
+    {"Stereo24At11025", 24, 2, 6 * 1103, 0, 11025},
+    {"StudioStereo24At176400", 24, 2, 6 * 1764, 0, 176400},
+    {"StudioStereo16At192000", 16, 2, 4 * 1920, 0, 192000},
+    {"Quad24At384000", 24, 4, 12 * 3840, 0, 384000},
+    {"EightAtHighest24", 24, 8, 24 * 7680, 0, 768000},
+    {"MonoAtHighest16", 16, 1, 2 * 7680, 0, 768000},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Channels, ::testing::ValuesIn(Frame_cases),
