@@ -22,6 +22,9 @@ set(processor_cases
   "^Table/LookUndecided\\."
   "^Table/Warning\\."
   "^Table/PipeTarget\\."
+  "^Table/ConvertedFromContainer\\."
+  "^Table/ContainerLayout\\."
+  "^Table/LookAtConvertible\\."
   "^PipeTargetStopped\\."
   # The way out once per step: a stop's write-out and header rewrite, a
   # failing write-out, close and rewrite, both together, a size limit, a
