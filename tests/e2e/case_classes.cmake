@@ -25,6 +25,7 @@ set(processor_cases
   "^Table/ConvertedFromContainer\\."
   "^Table/ContainerLayout\\."
   "^Table/LookAtConvertible\\."
+  "^Table/ContainerReadBack\\."
   "^PipeTargetStopped\\."
   # The way out once per step: a stop's write-out and header rewrite, a
   # failing write-out, close and rewrite, both together, a size limit, a

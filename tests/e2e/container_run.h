@@ -60,3 +60,18 @@ inline std::string decoded_by_sox(const Scratch &s, const std::string &source, i
           (width == 8 ? "unsigned" : "signed") + " -b " + std::to_string(width) + " -L " + quoted(raw));
     return read_file(raw);
 }
+
+// A table's source: a command that writes `take` in the scratch directory,
+// as an encoder written elsewhere makes it, or bytes made in the test.
+struct Take {
+    std::string command;
+    std::string (*bytes)();
+};
+
+inline void make_take(const Scratch &s, const Take &t)
+{
+    if (t.bytes != nullptr)
+        write_file(s.path("take"), t.bytes());
+    else
+        shell("cd " + quoted(s.dir()) + " && " + t.command);
+}

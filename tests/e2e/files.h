@@ -1,6 +1,7 @@
 // Files for one test: a fresh directory, sample data, the expected bytes.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -79,6 +81,17 @@ inline bool exists(const std::string &path)
 {
     struct stat st;
     return lstat(path.c_str(), &st) == 0;
+}
+
+// The names in a directory: a run that must touch nothing leaves them as they were.
+inline std::set<std::string> listing(const std::string &dir)
+{
+    std::set<std::string> names;
+    DIR *d = opendir(dir.c_str());
+    while (dirent *e = readdir(d))
+        names.insert(e->d_name);
+    closedir(d);
+    return names;
 }
 
 inline long long size_of(const std::string &path)
