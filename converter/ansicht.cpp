@@ -150,24 +150,25 @@ static void Befehl_kopf()
     Zeile(" TARGET 2wav");
 }
 
+// Why kelvo leaves a container alone, before the tool that reads it.
 static const char *Warum(Hindernis h)
 {
     switch (h) {
     case Hindernis_pc_folge:
-        return "ein spieler liest sie so; schon in der bytefolge eines pc";
+        return "schon in der bytefolge eines pc, ein spieler liest sie so";
     case Hindernis_gepackt:
     case Hindernis_kein_pcm:
-        return "kelvo wandelt sie nicht: die daten sind komprimiert";
+        return "komprimiert: kelvo wandelt sie nicht";
     case Hindernis_gleitkomma:
-        return "kelvo wandelt sie nicht: die samples sind gleitkommazahlen";
+        return "gleitkomma-samples: kelvo wandelt sie nicht";
     case Hindernis_kanaele:
-        return "kelvo wandelt sie nicht: ein wave-kopf von kelvo fasst 1 bis 8 kan\x84le";
+        return "mehr als 8 kan\x84le: kelvo wandelt sie nicht";
     case Hindernis_breite:
-        return "kelvo wandelt sie nicht: kelvo schreibt 8 bis 32 bit je sample";
+        return "mehr als 32 bit je sample: kelvo wandelt sie nicht";
     case Hindernis_beschreibung_danach:
-        return "kelvo wandelt sie nicht: aus einer pipe, und ihr kopf steht hinter den samples";
+        return "der kopf steht hinter den samples: kelvo wandelt sie aus einer pipe nicht";
     default:
-        return "kelvo wandelt sie nicht: ihr kopf ist unvollst\x84ndig oder besch\x84" "digt";
+        return "der kopf ist besch\x84" "digt: kelvo wandelt sie nicht";
     }
 }
 
@@ -182,9 +183,8 @@ static void Kopf_zeigen(Kopfart art, const T_byte *b, T_laenge n)
         Befehl_kopf();
         return;
     }
-    Zeile(Warum(h));
-    Zeile("kelvo braucht rohe samples ohne kopf; ein anderes werkzeug wandelt sie, etwa:");
-    Aus("ffmpeg -i ");
+    Aus(Warum(h));
+    Aus("; sonst etwa: ffmpeg -i ");
     Name(Datin);
     Zeile(" TARGET.wav");
 }
