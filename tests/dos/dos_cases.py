@@ -248,7 +248,7 @@ def floppy_image():
 FLOPPY_BYTES = (2880 - 1 - 18 - 14) * 512
 # KELVO.EXE's write buffer. The diskette takes this many full ones, and the
 # room left is less than the part of a buffer that follows them.
-BUFFER = 36864
+BUFFER = 49152
 FULL_BUFFERS = FLOPPY_BYTES // BUFFER
 ODD_END = (FULL_BUFFERS + 1) * BUFFER - 4095
 assert FLOPPY_BYTES - FULL_BUFFERS * BUFFER < ODD_END - FULL_BUFFERS * BUFFER - 1
@@ -450,11 +450,11 @@ CASES = [
     Case("warning_below_report_at_row_start", "{i} {o} 2sd 16 44100", 100,
          [start_line(16, 44100), report(100), warning(b"16 bit little-endian, mono", b"16 bit big-endian")],
          redirect=False, files={"{i}": LITTLE16_MONO[:4000] + b"\x00"}, target=swap(LITTLE16_MONO[:4000], 2)),
-    # Ctrl-C at the second buffer's write leaves the cursor behind the progress text.
+    # Ctrl-C at the first buffer's write leaves the cursor behind the progress text.
     Case("warning_after_ctrl_c", "{i} {o} 2sd 16 44100", 255,
-         [start_line(16, 44100), percent(2 * BUFFER, 80000),
+         [start_line(16, 44100), percent(BUFFER, 80000),
           warning(b"16 bit little-endian, mono", b"16 bit big-endian")],
-         options="/DC40,2", files={"{i}": LITTLE16_MONO}, target=swap(LITTLE16_MONO[:2 * BUFFER], 2)),
+         options="/DC40,1", files={"{i}": LITTLE16_MONO}, target=swap(LITTLE16_MONO[:BUFFER], 2)),
 
     # Failures: the report on standard output, the status its number.
     Case("missing_source", "NOSUCH.RAW {o} 2sd 16 44100", 2,
