@@ -569,6 +569,17 @@ CASES += [Case(name, "{i} {o} 2sd 16 44100", 255, None, options="/D%s%s,3" % (ki
                files={"{i}": data(1 << 20)}, target=None, check=check)
           for name, kind, ah, check in BREAKS]
 
+# The handlers the processor and DOS call find DS anything. At the second
+# buffer's write a critical error (write fault, 0Ah) fails it, which ends the
+# run with 150 + 10 and the first buffer in the target; a divide error ends it
+# with 200 and the way out writes the second buffer too.
+CASES += [Case(name, "{i} {o} 2sd 16 44100", code,
+               [start_line(16, 44100), percent(2 * BUFFER, 3 * BUFFER)], stdout=report(code) + b"\r\n",
+               options="/D%s40,2" % kind, files={"{i}": data(3 * BUFFER)},
+               target=swap(data(buffers * BUFFER), 2))
+          for name, kind, code, buffers in [("critical_error_at_write", "E", 160, 1),
+                                            ("divide_error", "Z", 200, 2)]]
+
 
 def dos_id(index):
     return "C%02d" % index

@@ -15,7 +15,8 @@
 // the BIOS does it (flag, key 0000h, INT 1Bh); with /Cn the child's INT 23h is called,
 // as DOS calls it on Ctrl-C. With /Dkhh,n the break arrives at the start of
 // the n-th DOS request with AH = hh (hex): k is B for Ctrl-Break, C for
-// Ctrl-C. While the child runs, INT 21h treats a set BIOS break flag as a
+// Ctrl-C; or k is E for a critical error there (a write fault, through the
+// child's INT 24h), Z for a divide error (the child's INT 00h). While the child runs, INT 21h treats a set BIOS break flag as a
 // pending break at the start of every request, as FreeDOS does.
 #include "dienste.h"
 

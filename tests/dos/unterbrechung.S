@@ -90,7 +90,8 @@ Bios_pause:
 # for Bruch_art 'C' a Ctrl-C, which DOS answers with INT 23h; for 'B' a
 # Ctrl-Break, which the BIOS answers with INT 1Bh. INT 23h is called with the
 # registers and stack of the request, and a return from it goes on with the
-# request, as in DOS.
+# request, as in DOS. For 'E' the request meets a critical error, for 'Z'
+# the child a divide error.
         .globl Dos_hook
 Dos_hook:
         push %ds
@@ -122,6 +123,10 @@ Dos_hook:
         jne 2f
         decw Bruch_nach
         jnz 2f
+        cmpb $'E', Bruch_art
+        je 8f
+        cmpb $'Z', Bruch_art
+        je 9f
         movw $1, Pause_gerufen
         cmpb $'B', Bruch_art
         pop %ds                         # the request's own DS again; the flags stay
@@ -133,3 +138,27 @@ Dos_hook:
         jmp Dos_hook
 2:      pop %ds
 7:      weiter Dos_alt
+
+# A write fault (code 0Ah in DI) on drive A:, as DOS reports it to INT 24h
+# with fail, retry and ignore allowed. Failed, the request ends with the
+# carry flag and DOS's code 83; any other answer lets it go on to DOS.
+8:      pop %ds
+        push %ax
+        push %di
+        mov $0x0A, %di
+        mov $0x3F00, %ax                # AH: a write to the data area, all three answers allowed
+        int $0x24
+        cmp $3, %al
+        pop %di
+        pop %ax
+        jne 7b
+        mov $83, %ax
+        push %bp
+        mov %sp, %bp
+        orw $1, 6(%bp)                  # the carry flag in the FLAGS that IRET takes back
+        pop %bp
+        iret
+
+# A divide error, raised as the processor raises one, with the request's registers.
+9:      pop %ds
+        int $0x00
