@@ -69,6 +69,10 @@ SECTIONS
     /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) }
 }
 
+/* The room left in each segment, for the link map. */
+__code_frei = 0x10000 - __code_laenge;
+__daten_frei = Stapel_oben - Stapel_groesse - __bss_ende;
+
 ASSERT(__code_laenge <= 0x10000, "the code does not fit its 64 KiB segment")
 ASSERT(__bss_ende + Stapel_groesse <= Stapel_oben,
        "read-only data, data, BSS and stack do not fit the 64 KiB data segment")
