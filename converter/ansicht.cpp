@@ -167,6 +167,8 @@ static const char *Warum(Hindernis h)
         return "mehr als 32 bit je sample: kelvo wandelt sie nicht";
     case Hindernis_beschreibung_danach:
         return "der kopf steht hinter den samples: kelvo wandelt sie aus einer pipe nicht";
+    case Hindernis_unvollstaendig:
+        return "der kopf ist unvollst\x84ndig: kelvo wandelt sie nicht";
     default:
         return "der kopf ist besch\x84" "digt: kelvo wandelt sie nicht";
     }

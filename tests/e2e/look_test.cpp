@@ -172,6 +172,23 @@ std::string fields_line(const containers::Container &c, bool utf8)
     return line + std::to_string(c.rate) + " hz";
 }
 
+// Below the fields: for a container kelvo converts, its byte order, where its
+// samples are and the command; for any other, why not and another tool's.
+std::vector<std::string> tail_lines(const containers::Container &c, bool utf8)
+{
+    if (c.converted == 0) {
+        const bool pc = c.format.find("WAVE") != std::string::npos || c.format == "Wave64";
+        return {std::string(pc ? "schon in der bytefolge eines pc, ein spieler liest sie so"
+                               : "komprimiert: kelvo wandelt sie nicht") +
+                "; sonst etwa: ffmpeg -i take.wav TARGET.wav"};
+    }
+    return {utf8 ? "big-endian: das höhere byte zuerst; ein pc erwartet das niedere zuerst"
+                 : "big-endian: das hohere byte zuerst; ein pc erwartet das niedere zuerst",
+            "die samples: ab byte " + std::to_string(c.bytes.size() - c.converted) + ", " +
+                std::to_string(c.converted) + " byte",
+            "kelvo liest den kopf selbst:", "kelvo take.wav TARGET 2wav"};
+}
+
 TEST_P(LookAtHeader, FormatAndFieldsStatus4)
 {
     const auto &c = GetParam();
@@ -182,10 +199,11 @@ TEST_P(LookAtHeader, FormatAndFieldsStatus4)
         Plain r = look(s, "take.wav", {utf8 ? "LANG=C.UTF-8" : "LANG=C"});
         EXPECT_EQ(r.status, 4);
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(lines_of(r.out),
-                  (std::vector<std::string>{"take.wav: " + std::to_string(c.bytes.size()) + " byte",
-                                            fields_line(c, utf8),
-                                            "ein spieler liest sie so; kelvo braucht rohe samples ohne kopf"}));
+        std::vector<std::string> expected = {"take.wav: " + std::to_string(c.bytes.size()) + " byte",
+                                             fields_line(c, utf8)};
+        for (const std::string &l : tail_lines(c, utf8))
+            expected.push_back(l);
+        EXPECT_EQ(lines_of(r.out), expected);
     }
 }
 

@@ -158,7 +158,7 @@ const Damaged Damaged_cases[] = {
      "caff" + be(1, 2) + be(0, 2) + "desc" + be(32, 8) + containers::big_double(-44100) + "lpcm" + be(0, 4) +
          be(4, 4) + be(1, 4) + be(2, 4) + be(16, 4),
      -1},
-    {"SndUnknownEncoding", ".snd" + be(24, 4) + be(0, 4) + be(26, 4) + be(44100, 4) + be(1, 4), -1},
+    {"SndDataOffsetPastTheEnd", ".snd" + be(400, 4) + be(0, 4) + be(3, 4) + be(44100, 4) + be(1, 4), -1},
     {"SndRateZero", ".snd" + be(24, 4) + be(0, 4) + be(3, 4) + be(0, 4) + be(1, 4), -1},
     {"FlacStreamInfoCutShort", "fLaC" + std::string(1, '\0') + be(34, 3) + be(4096, 2), -1},
     {"OggSegmentTableCutShort", containers::ogg_page("\x01vorbis").substr(0, 27), -1},
@@ -224,7 +224,7 @@ TEST(RandomHeaders, NeverReadOutsideOrStateNonsense)
         Exact e(bytes);
         Kopfart art = Kopf_erkennen(e.b.get(), e.n);
         EXPECT_NE(Kopfname(art), nullptr);
-        for (int a = Kein_kopf; a <= Kopf_id3; ++a) {
+        for (int a = Kein_kopf; a < Kopfarten; ++a) {
             for (long long size : {0LL, (long long)e.n, (long long)e.n + 1000, 1LL << 33}) {
                 Kopfangaben k = Kopf_lesen(Kopfart(a), e.b.get(), e.n, size);
                 if (k.vollstaendig && !k.beschaedigt) {
