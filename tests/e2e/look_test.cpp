@@ -169,7 +169,7 @@ std::string fields_line(const containers::Container &c, bool utf8)
     line += ", " + std::to_string(c.channels) + (c.channels == 1 ? " kanal, " : utf8 ? " kanäle, " : " kanale, ");
     if (c.bits != 0)
         line += std::to_string(c.bits) + " bit, ";
-    return line + std::to_string(c.rate) + " hz";
+    return line + (c.rate == 0 ? "rate nicht angegeben" : std::to_string(c.rate) + " hz");
 }
 
 // Below the fields: for a container kelvo converts, its byte order, where its
