@@ -3,10 +3,6 @@
 // as one argument and run nothing else, whatever its name holds. Stand-ins
 // for kelvo and sox first on PATH write down the arguments they got. A name
 // that no line can hold gets a sentence instead, and every line stays one.
-#include <dirent.h>
-
-#include <algorithm>
-
 #include "plain.h"
 #include "sound.h"
 
@@ -56,20 +52,6 @@ const Hostile Hostiles[] = {
 };
 
 class PastedName : public ::testing::TestWithParam<Hostile> {};
-
-std::vector<std::string> listing(const std::string &dir)
-{
-    std::vector<std::string> names;
-    DIR *d = opendir(dir.c_str());
-    if (d == nullptr)
-        return {"(cannot read " + dir + ")"};
-    while (dirent *e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
-            names.push_back(e->d_name);
-    closedir(d);
-    std::sort(names.begin(), names.end());
-    return names;
-}
 
 // The scratch folder: the take under its name in w/, beside a decoy that a
 // glob left unquoted would add; stand-ins for kelvo and sox in bin/.
