@@ -41,12 +41,14 @@ static void Stueck(void (*aus)(const char *, T_laenge), const char *text)
     aus(text, n);
 }
 
+// Whether the shell has a word for the name at all, and whether it may stand bare.
 static bool Fassbar(Text name, const Schale &s, bool &bar)
 {
     const char *z = name.Zeichen;
     bar = name.Laenge > 0;
     for (T_laenge k = 0; k < name.Laenge; ++k) {
-        if (Steuerzeichen((const unsigned char *)z + k, name.Laenge - k) || Beginnt_mit(z + k, name.Laenge - k, s.nie))
+        T_laenge rest = name.Laenge - k;
+        if (Steuerzeichen((const unsigned char *)z + k, rest) || Beginnt_mit(z + k, rest, s.nie))
             return false;
         bar = bar && Bar(s, z[k]);
     }
@@ -74,8 +76,6 @@ bool Wort_schreiben(Text name, const Schale &s, void (*aus)(const char *text, T_
         von = k + 1;
     }
     aus(name.Zeichen + von, name.Laenge - von);
-    for (T_laenge k = name.Laenge; s.doppelt != 0 && k > 0 && name.Zeichen[k - 1] == s.doppelt; --k)
-        aus(&s.doppelt, 1);
     aus(&s.zeichen, 1);
     return true;
 }

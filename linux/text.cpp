@@ -56,7 +56,7 @@ void Name_schreiben(Text name)
 // Any POSIX shell (dash as well as bash): between single quotes nothing is
 // special but the quote itself, which ends them for an escaped one.
 static const char *const Nichts_weiter[] = {nullptr};
-static const Schale Posix = {"._-/+,:@%", Nichts_weiter, '\'', "'\\''", "./", 0};
+static const Schale Posix = {"._-/+,:@%", Nichts_weiter, '\'', "'\\''", "./"};
 
 bool Name_als_wort(Text name, void (*aus)(const char *text, T_laenge n))
 {
