@@ -103,10 +103,10 @@ void Name_schreiben(Text name)
 // cmd takes all between double quotes as it is but %, which names a
 // variable even there; the quote itself fits in no word. PowerShell, which
 // the users' text names too, reads $, ` and the typographic double quotes
-// inside them as well. No file's name ends in a backslash, which a program
-// would take with the closing quote for a quote.
+// inside them as well, and an @ in front of a bare word. No file's name ends
+// in a backslash, which a program would take with the closing quote for a quote.
 static const char *const Cmd_nie[] = {"%", "\"", "$", "`", "\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x9E", nullptr};
-static const Schale Cmd = {"._-\\/:+@", Cmd_nie, '"', "", ".\\"};
+static const Schale Cmd = {"._-\\/:+", Cmd_nie, '"', "", ".\\"};
 
 bool Name_als_wort(Text name, void (*aus)(const char *text, T_laenge n))
 {

@@ -512,11 +512,11 @@ TEST(Looks, FileDroppedByItsFullPath)
 }
 
 // The command lines for cmd: a name with a blank or one of cmd's own
-// characters in double quotes, .\ before a leading -, and for a name that no
-// quotes keep as it is (% names a variable even there, $ does in PowerShell)
-// a sentence instead, and the warning says the same. The kelvo line, with
-// TARGET and RATE filled in and run by Wine's cmd, converts that file and
-// runs nothing else.
+// characters in double quotes (an @ too, a splat in front in PowerShell),
+// .\ before a leading -, and for a name that no quotes keep as it is (%
+// names a variable even there, $ does in PowerShell) a sentence instead, and
+// the warning says the same. The kelvo line, with TARGET and RATE filled in
+// and run by Wine's cmd, converts that file and runs nothing else.
 struct Cmd_word {
     const char *name;
     std::string file, word;  // "" when no line can hold the name
@@ -588,6 +588,7 @@ const Cmd_word Cmd_words[] = {
     {"Caret", "take^1.raw", "\"take^1.raw\""},
     {"Parentheses", "take (md PWNED).raw", "\"take (md PWNED).raw\""},
     {"LeadingDash", "-take.raw", ".\\-take.raw"},
+    {"At", "@take.raw", "\"@take.raw\""},
     {"Utf8", "Grüße.raw", "\"Grüße.raw\""},
     {"Percent", "50%.raw", ""},
     {"PowerShellSubexpression", "take $(md PWNED).raw", ""},
