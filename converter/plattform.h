@@ -86,7 +86,8 @@ void Name_schreiben(Text name);
 
 // A name as one word of the shell that this platform's users paste a command
 // line into, through aus in pieces of the name and ASCII; false with nothing
-// written when that shell cannot take it as it is (a control character).
+// written when that shell cannot take it as it is (a control character, or
+// what the shell reads even inside its quotes).
 bool Name_als_wort(Text name, void (*aus)(const char *text, T_laenge n));
 
 // Supplied by the converter: the name of the header found in the source,
