@@ -154,6 +154,8 @@ static void Laenge_zeigen(const Kopfangaben &k)
 static void Befehl_kopf()
 {
     Zeile("kelvo liest den kopf selbst:");
+    if (!Befehl_moeglich())
+        return;
     Aus("kelvo ");
     Name(Datin);
     Zeile(" TARGET 2wav");
@@ -192,6 +194,12 @@ static void Kopf_zeigen(Kopfart art, const T_byte *b, T_laenge n)
         Folge_zeigen(k);
         Laenge_zeigen(k);
         Befehl_kopf();
+        return;
+    }
+    if (!Name_als_wort(Datin, Nichts)) {
+        Aus(Warum(h));
+        Aus("; ");
+        Zeile(Kein_befehl);
         return;
     }
     Aus(Warum(h));
