@@ -146,6 +146,9 @@ const Damaged Damaged_cases[] = {
      containers::w64_guid("riff") + le(200, 8) + containers::w64_guid("wave") + containers::w64_guid("fmt ") +
          le(8, 8) + containers::wave_fmt(false, 2, 16, 44100),
      -1},
+    // One walk for every chunked format: without its description, an AIFF is as damaged as a WAVE.
+    {"AiffWholeFileWithoutComm", aiff_with("SSND" + be(16, 4) + std::string(16, '\0')), -1},
+    {"AiffSsndOffsetPastItsChunk", aiff_with(Comm_mono16 + "SSND" + be(16, 4) + be(40, 4) + std::string(12, '\0')), -1},
     {"AiffCommCutShort", aiff_with("COMM" + be(18, 4) + be(2, 2) + be(100, 4)), -1},
     {"AiffCommSizeTooSmall", aiff_with("COMM" + be(10, 4) + Comm_mono16.substr(8)), -1},
     {"AiffChunkPastTheEnd", aiff_with("ANNO" + be(0xFFFFFFF0u, 4) + "text" + Comm_mono16), -1},
