@@ -251,7 +251,7 @@ def floppy_image():
 FLOPPY_BYTES = (2880 - 1 - 18 - 14) * 512
 # KELVO.EXE's write buffer. The diskette takes this many full ones, and the
 # room left is less than the part of a buffer that follows them.
-BUFFER = 36864
+BUFFER = 49152
 FULL_BUFFERS = FLOPPY_BYTES // BUFFER
 ODD_END = (FULL_BUFFERS + 1) * BUFFER - 4095
 assert FLOPPY_BYTES - FULL_BUFFERS * BUFFER < ODD_END - FULL_BUFFERS * BUFFER - 1
@@ -471,11 +471,11 @@ CASES = [
     Case("warning_below_report_at_row_start", "{i} {o} 2sd 16 44100", 100,
          [start_line(16, 44100), report(100), warning(b"16 bit little-endian, mono", b"16 bit big-endian")],
          redirect=False, files={"{i}": LITTLE16_MONO[:4000] + b"\x00"}, target=swap(LITTLE16_MONO[:4000], 2)),
-    # Ctrl-C at the second buffer's write leaves the cursor behind the progress text.
+    # Ctrl-C at the first buffer's write leaves the cursor behind the progress text.
     Case("warning_after_ctrl_c", "{i} {o} 2sd 16 44100", 255,
-         [start_line(16, 44100), percent(2 * BUFFER, 80000),
+         [start_line(16, 44100), percent(BUFFER, 80000),
           warning(b"16 bit little-endian, mono", b"16 bit big-endian")],
-         options="/DC40,2", files={"{i}": LITTLE16_MONO}, target=swap(LITTLE16_MONO[:2 * BUFFER], 2)),
+         options="/DC40,1", files={"{i}": LITTLE16_MONO}, target=swap(LITTLE16_MONO[:BUFFER], 2)),
 
     # Failures: the report on standard output, the status its number.
     Case("missing_source", "NOSUCH.RAW {o} 2sd 16 44100", 2,
@@ -589,6 +589,17 @@ CASES += [Case("ctrl_break_2wav_header", "{i} {o} 2wav 16 44100", 255, None, opt
 CASES += [Case(name, "{i} {o} 2sd 16 44100", 255, None, options="/D%s%s,3" % (kind, ah),
                files={"{i}": data(1 << 20)}, target=None, check=check)
           for name, kind, ah, check in BREAKS]
+
+# The handlers the processor and DOS call find DS anything. At the second
+# buffer's write a critical error (write fault, 0Ah) fails it, which ends the
+# run with 150 + 10 and the first buffer in the target; a divide error ends it
+# with 200 and the way out writes the second buffer too.
+CASES += [Case(name, "{i} {o} 2sd 16 44100", code,
+               [start_line(16, 44100), percent(2 * BUFFER, 3 * BUFFER)], stdout=report(code) + b"\r\n",
+               options="/D%s40,2" % kind, files={"{i}": data(3 * BUFFER)},
+               target=swap(data(buffers * BUFFER), 2))
+          for name, kind, code, buffers in [("critical_error_at_write", "E", 160, 1),
+                                            ("divide_error", "Z", 200, 2)]]
 
 
 def dos_id(index):

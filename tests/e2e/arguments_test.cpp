@@ -1,8 +1,6 @@
 // The command line as a user types it: which German line answers it, and
 // that a rejected command line touches no file, repeats its line on standard
 // error and ends with status 2.
-#include <cstdio>
-
 #include "files.h"
 #include "terminal.h"
 

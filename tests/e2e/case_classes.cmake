@@ -21,6 +21,8 @@ set(processor_cases
   "^Table/LookAtRecording\\."
   "^Table/LookUndecided\\."
   "^Table/Warning\\."
+  # A name's bytes are read as char, which arm64 and s390x keep unsigned.
+  "^Table/PastedName\\."
   "^Table/PipeTarget\\."
   "^Table/ConvertedFromContainer\\."
   "^Table/ContainerLayout\\."
