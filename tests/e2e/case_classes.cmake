@@ -28,6 +28,7 @@ set(processor_cases
   "^Table/ContainerLayout\\."
   "^Table/LookAtConvertible\\."
   "^Table/ContainerReadBack\\."
+  "^Table/ContainerIntoPipe\\."
   "^PipeTargetStopped\\."
   # The way out once per step: a stop's write-out and header rewrite, a
   # failing write-out, close and rewrite, both together, a size limit, a

@@ -452,6 +452,40 @@ const Layout Layouts[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ContainerLayout, ::testing::ValuesIn(Layouts),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// Into a pipe, whose header cannot be mended afterwards: from a file the
+// samples' length is known before the first byte is written, so the header
+// is true from the start, for a cut file too.
+class ContainerIntoPipe : public ::testing::TestWithParam<Layout> {};
+
+TEST_P(ContainerIntoPipe, HeaderTrueFromTheStart)
+{
+    const Built b = GetParam().build();
+    Scratch s;
+    write_file(s.path("take"), b.bytes);
+    Plain r = kelvo_in_shell(s, "", "take /dev/fd/3 2wav", "3>&1 >/dev/null", " | cat >got");
+    EXPECT_EQ(r.status, b.failure % 256);
+    EXPECT_EQ(r.err, b.failure == 0 ? "" : report("attempt to read past end of file `take'", 454));
+    const std::string got = read_file(s.path("got"));
+    EXPECT_EQ(got.substr(0, 44),
+              wave_header(uint32_t(b.samples.size()), b.rate, uint16_t(b.width), uint16_t(b.channels)));
+    EXPECT_TRUE(got.size() >= 44 && got.substr(44) == b.samples)
+        << got.size() << " bytes, expected 44 + " << b.samples.size();
+}
+
+const Layout Into_pipe_cases[] = {
+    {"SsndOffset4", ssnd_offset4},
+    {"CommFewerThanSsnd", comm_fewer_than_ssnd},
+    {"SndBytesBehindTheSamples", snd_bytes_behind},
+    {"AiffFormZero", aiff_form_zero},
+    {"CafMinusOne", caf_minus_one},
+    {"AiffCutInsideAFrame", aiff_cut},
+    {"CafCutInsideAFrame", caf_cut},
+    {"RifxCutInsideAFrame", rifx_cut},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ContainerIntoPipe, ::testing::ValuesIn(Into_pipe_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // The look at a container kelvo converts: its fields, the byte order, what
 // the WAVE header will state where it differs, where the samples start and
 // how many there are, whether the file is cut; the command last; status 4.

@@ -29,11 +29,12 @@ inline Plain convert_by_header(const Scratch &s, const std::string &source, cons
     return run_plain(o);
 }
 
-// `writer | kelvo /dev/stdin TARGET ACTION` run by sh in the scratch
-// directory, as a user types it: kelvo reads the pipe while the writer
-// still writes. The status and the report are kelvo's.
-inline Plain pipeline_into_kelvo(const Scratch &s, const std::string &writer, const std::string &target,
-                                 const std::string &action)
+// kelvo with these arguments as sh runs it in the scratch directory:
+// `before` ends in a pipe into kelvo or is empty, `after` redirects kelvo's
+// descriptors, `then` takes what kelvo writes to its standard output. Its
+// report and status are kept in kelvo.err and kelvo.status.
+inline Plain kelvo_in_shell(const Scratch &s, const std::string &before, const std::string &args,
+                            const std::string &after, const std::string &then = "")
 {
     std::string kelvo;
     if (Emulator[0] != nullptr) {
@@ -41,14 +42,22 @@ inline Plain pipeline_into_kelvo(const Scratch &s, const std::string &writer, co
             kelvo += quoted(*e) + " ";
         kelvo += "-0 " + quoted(Program) + " ";
     }
-    kelvo += quoted(Program) + " /dev/stdin " + quoted(target) + " " + action;
-    const std::string command = "cd " + quoted(s.dir()) + " && " + writer +
-                                " | env -i PATH=/usr/bin:/bin TERM=vt100 LC_ALL=C " + kelvo +
-                                " >/dev/null 2>kelvo.err; echo $? >kelvo.status";
+    kelvo += quoted(Program) + " " + args;
+    const std::string command = "cd " + quoted(s.dir()) + " && " + before +
+                                " { env -i PATH=/usr/bin:/bin TERM=vt100 LC_ALL=C " + kelvo + " " + after +
+                                " 2>kelvo.err; echo $? >kelvo.status; }" + then;
     EXPECT_EQ(system(command.c_str()), 0) << command;
     Plain r{-1, "", read_file(s.path("kelvo.err"))};
     r.status = atoi(read_file(s.path("kelvo.status")).c_str());
     return r;
+}
+
+// `writer | kelvo /dev/stdin TARGET ACTION`, as a user types it: kelvo reads
+// the pipe while the writer still writes.
+inline Plain pipeline_into_kelvo(const Scratch &s, const std::string &writer, const std::string &target,
+                                 const std::string &action)
+{
+    return kelvo_in_shell(s, writer + " |", "/dev/stdin " + quoted(target) + " " + action, ">/dev/null");
 }
 
 // The samples sox reads from a container, at their width in a PC's byte
