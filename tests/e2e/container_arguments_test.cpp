@@ -3,6 +3,8 @@
 // a container points to the new one, and a container kelvo cannot convert is
 // refused naming what stands in the way. None of them creates or empties a
 // file.
+#include <unistd.h>
+
 #include "container_run.h"
 #include "containers.h"
 #include "sound.h"
@@ -233,6 +235,52 @@ const Refused Refused_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedByHeader, ::testing::ValuesIn(Refused_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// Samples a WAVE header cannot hold, to the end of a sparse file or as the
+// header states them: refused before the target is touched.
+struct Huge {
+    const char *name;
+    std::string head;
+    long long length;
+};
+
+void PrintTo(const Huge &c, std::ostream *os) { *os << c.name; }
+
+class ContainerTooLarge : public ::testing::TestWithParam<Huge> {};
+
+TEST_P(ContainerTooLarge, RefusedBeforeTheTargetIsTouched)
+{
+    const Huge &c = GetParam();
+    for (bool target_there : {false, true}) {
+        SCOPED_TRACE(target_there ? "over a target" : "no target");
+        Scratch s;
+        write_file(s.path("take"), c.head);
+        ASSERT_EQ(truncate(s.path("take").c_str(), c.length), 0);
+        if (target_there)
+            write_file(s.path("out"), Kept);
+        Plain r = run_on_take(s, "", false, {"take", "out", "2wav"});
+        EXPECT_EQ(r.status, 471 % 256);
+        EXPECT_EQ(r.err, report("file `take' is too large for a wave header", 471));
+        if (target_there)
+            EXPECT_EQ(read_file(s.path("out")), Kept);
+        else
+            EXPECT_FALSE(exists(s.path("out")));
+    }
+}
+
+const Huge Huge_cases[] = {
+    {"CafOpenLengthFiveGibibytes", caf_file(caf_desc(44100, 0, 2, 16) + caf_chunk("data", be(0, 4), -1)), 5ll << 30},
+    // One byte more than the 4294967259 a WAVE's RIFF size leaves for data.
+    {"CafStatesOneByteTooMany", caf_file(caf_desc(44100, 0, 1, 8) + caf_chunk("data", be(0, 4), 4 + 4294967260ll)),
+     68 + 4294967260ll},
+    {"AiffFormZeroFiveGibibytes",
+     form("AIFF", chunk("COMM", comm_body(2, 0, 16, extended(44100))) + "SSND" + be(0, 4) + ssnd_body("", ""), 0),
+     5ll << 30},
+    {"SndAllOnesFiveGibibytes", snd_header(3, 1, 44100, 0xFFFFFFFFu), 5ll << 30},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ContainerTooLarge, ::testing::ValuesIn(Huge_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -259,6 +259,14 @@ Built rifx_cut()
             reversed(sound.substr(0, 6 * 400), 16), 16, 3, 32000, 454, ""};
 }
 
+// A length no WAVE header could hold, of which the file holds a little.
+Built caf_states_five_gibibytes()
+{
+    const std::string sound = pattern(4 * 500, 44);
+    return {caf_file(caf_desc(44100, 0, 2, 16) + caf_chunk("data", be(0, 4) + sound, 4 + (5ll << 30))),
+            reversed(sound, 16), 16, 2, 44100, 454, ""};
+}
+
 // The classic Mac rate, 22254.5454... Hz: the WAVE header states 22255.
 Built aiff_mac_rate()
 {
@@ -428,6 +436,7 @@ const Layout Layouts[] = {
     {"SndCutInsideAFrame", snd_cut},
     {"CafCutInsideAFrame", caf_cut},
     {"RifxCutInsideAFrame", rifx_cut},
+    {"CafStatesFiveGibibytes", caf_states_five_gibibytes},
     {"AiffMacRate", aiff_mac_rate},
     {"CafMacRate", caf_mac_rate},
     {"AiffSigned8", aiff_signed8},
