@@ -21,6 +21,7 @@ BAD_ACTION = b"ung\x81ltige aktion"
 BAD_WIDTH = b"ung\x81ltige bitrate"
 BAD_RATE = b"ung\x81ltige samplerate"
 BAD_CHANNELS = b"ung\x81ltige kanalzahl"
+READS_HEADER = b"; kelvo SOURCE TARGET ACTION liest den kopf selbst"
 ADDRESS = re.compile(rb"Runtime error (\d\d\d) at [0-9A-F]{4}:[0-9A-F]{4}\.")
 
 
@@ -434,19 +435,20 @@ CASES = [
          b"kelvo {i} TARGET 2wav 24 RATE 1"])),
     Case("look_wave", "{i}", 4, None, files={"{i}": WAVE16_STEREO}, check=look_check(
         [b"{i}: 65580 byte", b"die datei hat schon einen kopf: RIFF WAVE, 2 kan\x84le, 16 bit, 44100 hz",
-         b"ein spieler liest sie so; kelvo braucht rohe samples ohne kopf"])),
+         b"schon in der bytefolge eines pc, ein spieler liest sie so; sonst etwa: ffmpeg -i {i} TARGET.wav"])),
     Case("look_silence", "{i}", 5, None, files={"{i}": SILENCE}, check=look_check(
         [b"{i}: 65536 byte", b"die daten entscheiden nichts: sie sind still", LOOK_BIG[1],
          picture(b"16 bit big-endian", True), picture(b"16 bit little-endian", True),
          b"kelvo kann nicht sagen, wie diese datei zu lesen ist"])),
 
     # A source with a header is refused before the target is touched: one
-    # line names the file and the header, then the run-time error.
+    # line names the file and the header, then the run-time error. An AIFF
+    # kelvo converts itself, so the line points to the three-argument form.
     Case("refuse_wave", "{i} {o} 2wav 16 44100", 217, [start_line(16, 44100)],
          stdout=b"file `{i}' already has a header: RIFF WAVE\r\n" + report(217) + b"\r\n",
          files={"{i}": WAVE16_STEREO, "{o}": b"keep me"}, target=b"keep me"),
     Case("refuse_aiff", "{i} {o} 2sd 16 44100 2", 217, [start_line(16, 44100)],
-         stdout=b"file `{i}' already has a header: AIFF\r\n" + report(217) + b"\r\n",
+         stdout=b"file `{i}' already has a header: AIFF" + READS_HEADER + b"\r\n" + report(217) + b"\r\n",
          files={"{i}": aiff(BIG16_STEREO, 2, 16, 44100), "{o}": LITTLE16_STEREO},
          target=LITTLE16_STEREO),
     Case("refuse_wave_on_screen", "{i} {o} 2sd 16 44100", 217,
