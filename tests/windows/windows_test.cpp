@@ -397,12 +397,27 @@ bool shows(const std::vector<std::string> &rows, const std::string &text)
     return false;
 }
 
+size_t columns_of(const std::string &utf8)
+{
+    size_t n = 0;
+    for (unsigned char c : utf8)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// The last line written; one wider than the console's 80 columns filled
+// its rows, which are joined again.
 std::string last_line(const std::vector<std::string> &rows)
 {
-    for (size_t k = rows.size(); k-- > 0;)
-        if (!rows[k].empty())
-            return rows[k];
-    return "";
+    size_t k = rows.size();
+    while (k > 0 && rows[k - 1].empty())
+        --k;
+    if (k == 0)
+        return "";
+    std::string line = rows[--k];
+    while (k > 0 && columns_of(rows[k - 1]) == 80)
+        line = rows[--k] + line;
+    return line;
 }
 
 const std::string Waiting = "weiter mit einer taste ...";
@@ -489,7 +504,7 @@ const Look Look_cases[] = {
      "sox -t raw -r RATE -e signed -b 16 -c 2 -L take.raw TARGET.wav"},
     {"Wave", "take.wav", wave_header_of(uint32_t(Take.size()), 44100, 16, 2) + reversed(Take, 16), 4,
      "die datei hat schon einen kopf: RIFF WAVE, 2 kanäle, 16 bit, 44100 hz",
-     "ein spieler liest sie so; kelvo braucht rohe samples ohne kopf"},
+     "schon in der bytefolge eines pc, ein spieler liest sie so; sonst etwa: ffmpeg -i take.wav TARGET.wav"},
     {"Silence", "still.raw", std::string(Take.size(), '\0'), 5, "die daten entscheiden nichts: sie sind still",
      "kelvo kann nicht sagen, wie diese datei zu lesen ist"},
 };
