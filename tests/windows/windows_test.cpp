@@ -1,12 +1,14 @@
 // kelvo.exe under Wine on a pseudo-terminal: the console as Windows has it,
 // stops, names in any script, long paths, other names for the source, files
 // that other programs hold open, devices as targets, the help and the look
-// as plain text, channel counts, sources with a header, the header deciding
-// with three arguments, the warning, and the wait for a key in a console
+// as plain text, the look's command lines typed into cmd, channel counts,
+// sources with a header, the header deciding with three arguments, the
+// warning, and the wait for a key in a console
 // window of its own.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 
@@ -529,6 +531,103 @@ TEST(Looks, FileDroppedByItsFullPath)
         EXPECT_EQ(r.screen[0], "\"" + path + "\": 131072 byte");
         EXPECT_EQ(last_line(r.screen), "kelvo \"" + path + "\" TARGET 2wav 16 RATE 2");
     }
+}
+
+// The command lines for cmd: a name with a blank or one of cmd's own
+// characters in double quotes (an @ too, a splat in front in PowerShell),
+// .\ before a leading -, and for a name that no quotes keep as it is (%
+// names a variable even there, $ does in PowerShell) a sentence instead, and
+// the warning says the same. The kelvo line, with TARGET and RATE filled in
+// and run by Wine's cmd, converts that file and runs nothing else.
+struct Cmd_word {
+    const char *name;
+    std::string file, word;  // "" when no line can hold the name
+};
+
+void PrintTo(const Cmd_word &c, std::ostream *os) { *os << c.name; }
+
+class CmdWords : public ::testing::TestWithParam<Cmd_word> {};
+
+const std::string No_line = "dieser name passt in keine befehlszeile: bitte die datei umbenennen";
+
+TEST_P(CmdWords, LookAndWarning)
+{
+    const Cmd_word &c = GetParam();
+    Scratch s;
+    const std::string shown = c.word.empty() ? c.file : c.word;
+    write_file(s.path(c.file), Take);
+    Outcome big = run_kelvo({{c.file}, "vt100", s.dir()});
+    EXPECT_EQ(big.status, 0) << big.err;
+    EXPECT_EQ(big.screen[0], shown + ": 131072 byte");
+    EXPECT_EQ(last_line(big.screen), c.word.empty() ? No_line : "kelvo " + c.word + " TARGET 2wav 16 RATE 2");
+
+    write_file(s.path(c.file), reversed(Take, 16));
+    Outcome little = run_kelvo({{c.file}, "vt100", s.dir()});
+    EXPECT_EQ(little.status, 3) << little.err;
+    EXPECT_EQ(last_line(little.screen), c.word.empty() ? No_line
+                                                       : "sox -t raw -r RATE -e signed -b 16 -c 2 -L " + c.word +
+                                                             " TARGET.wav");
+    Outcome r = run_kelvo({{c.file, "out.wav", "2wav", "16", "44100", "2"}, "vt100", s.dir()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "warnung: " + shown + " sieht nach 16 bit little-endian, stereo aus, nicht nach 16 bit "
+                     "big-endian; " + (c.word.empty() ? No_line : "mehr zeigt: kelvo " + c.word) + "\n");
+}
+
+TEST_P(CmdWords, TypedIntoCmd)
+{
+    const Cmd_word &c = GetParam();
+    if (c.word.empty())
+        GTEST_SKIP() << "no line to type";
+    Scratch s;
+    write_file(s.path(c.file), Take);
+    Outcome look = run_kelvo({{c.file}, "vt100", s.dir()});
+    const std::string line = last_line(look.screen), tail = " TARGET 2wav 16 RATE 2";
+    ASSERT_TRUE(line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+        << line;
+    // cmd reads a batch file in the console's code page, as it takes what is typed.
+    const std::string folder = Kelvo.substr(0, Kelvo.rfind('\\'));
+    write_file(s.path("typed.txt"), "@set PATH=" + folder + ";%PATH%\r\n" + line.substr(0, line.size() - tail.size()) +
+                                        " out.wav 2wav 16 44100 2\r\n");
+    shell("iconv -f UTF-8 -t CP437 '" + s.path("typed.txt") + "' > '" + s.path("typed.cmd") + "'");
+    const std::vector<std::string> before = listing(s.dir());
+    Terminal::Options o{{"/c", "typed.cmd"}, "vt100", s.dir(), "", 25, 80, {"KELVO_ALONE=1"}};
+    o.program = "cmd";
+    Terminal t(o);
+    t.finish();
+    EXPECT_EQ(t.status(), 0) << t.err() << ::testing::PrintToString(t.rows());
+    EXPECT_TRUE(read_file(s.path("out.wav")) == wave_header_of(uint32_t(Take.size()), 44100, 16, 2) +
+                                                    reversed(Take, 16));
+    std::vector<std::string> after = before;
+    after.push_back("out.wav");
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(listing(s.dir()), after);
+}
+
+const Cmd_word Cmd_words[] = {
+    {"Plain", "take.raw", "take.raw"},
+    {"Blank", "take one.raw", "\"take one.raw\""},
+    {"Ampersand", "take & md PWNED.raw", "\"take & md PWNED.raw\""},
+    {"Caret", "take^1.raw", "\"take^1.raw\""},
+    {"Parentheses", "take (md PWNED).raw", "\"take (md PWNED).raw\""},
+    {"LeadingDash", "-take.raw", ".\\-take.raw"},
+    {"At", "@take.raw", "\"@take.raw\""},
+    {"Utf8", "Grüße.raw", "\"Grüße.raw\""},
+    {"Percent", "50%.raw", ""},
+    {"PowerShellSubexpression", "take $(md PWNED).raw", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CmdWords, ::testing::ValuesIn(Cmd_words),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// No Windows file has a double quote in its name: such a name is one that
+// cannot be opened, and no command line reaches the console.
+TEST(CmdWords, DoubleQuoteNamesNoFile)
+{
+    Scratch s;
+    write_file(s.path("q\"x.raw"), Take);
+    Outcome r = run_kelvo({{"q\"x.raw"}, "vt100", s.dir()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(last_line(r.screen), "quell-, zieldatei, aktion, bit- und samplerate übergeben");
 }
 
 // Standard output into a file gets the same text in UTF-8 with CR LF line
