@@ -30,23 +30,32 @@ static void Zahl(T_gross zahl)
     Text_schreiben(text, Dezimal(zahl, text));
 }
 
-// A name with a blank or a shell's special character goes in double quotes,
-// so that the line can be copied as it stands.
+// The name's bytes go out as the command line gave them, so that a name in
+// any script shows; the quotes around it are ASCII.
+static void Roh(const char *text, T_laenge n)
+{
+    Text stueck = {text, n};
+    Name_schreiben(stueck);
+}
+
+static void Nichts(const char *, T_laenge)
+{
+}
+
+// As one word of the platform's shell, so that a line can be copied as it
+// stands, and the same on the first line.
 static void Name(Text name)
 {
-    bool quoten = name.Laenge == 0;
-    for (T_laenge k = 0; k < name.Laenge; ++k) {
-        char z = name.Zeichen[k];
-        bool einfach = (z >= 'a' && z <= 'z') || (z >= 'A' && z <= 'Z') || (z >= '0' && z <= '9') ||
-                       z == '.' || z == '_' || z == '-' || z == '/' || z == '\\' || z == ':' ||
-                       z == '+' || z == ',' || z == '@' || z == '%' || z == '=' || (unsigned char)z >= 0x80;
-        quoten = quoten || !einfach;
-    }
-    if (quoten)
-        Aus("\"");
-    Name_schreiben(name);
-    if (quoten)
-        Aus("\"");
+    Name_nennen(name, Roh);
+}
+
+// A command line only for a name that the shell can take; else a sentence.
+static bool Befehl_moeglich()
+{
+    if (Name_als_wort(Datin, Nichts))
+        return true;
+    Zeile(Kein_befehl);
+    return false;
 }
 
 static void Rate_zeigen(const Kopfangaben &k)
@@ -145,6 +154,8 @@ static void Laenge_zeigen(const Kopfangaben &k)
 static void Befehl_kopf()
 {
     Zeile("kelvo liest den kopf selbst:");
+    if (!Befehl_moeglich())
+        return;
     Aus("kelvo ");
     Name(Datin);
     Zeile(" TARGET 2wav");
@@ -185,6 +196,12 @@ static void Kopf_zeigen(Kopfart art, const T_byte *b, T_laenge n)
         Befehl_kopf();
         return;
     }
+    if (!Name_als_wort(Datin, Nichts)) {
+        Aus(Warum(h));
+        Aus("; ");
+        Zeile(Kein_befehl);
+        return;
+    }
     Aus(Warum(h));
     Aus("; sonst etwa: ffmpeg -i ");
     Name(Datin);
@@ -219,6 +236,8 @@ static void Bild(Lesart l)
 
 static void Befehl_gross(const Befund &b)
 {
+    if (!Befehl_moeglich())
+        return;
     Aus("kelvo ");
     Name(Datin);
     Aus(" TARGET 2wav ");
@@ -231,6 +250,8 @@ static void Befehl_gross(const Befund &b)
 static void Befehl_klein(const Befund &b)
 {
     Zeile("schon in der bytefolge eines pc; es fehlt nur ein kopf, etwa mit sox:");
+    if (!Befehl_moeglich())
+        return;
     Aus("sox -t raw -r RATE -e signed -b ");
     Zahl(Lesart_bits(b.lesart));
     Aus(" -c ");

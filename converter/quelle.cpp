@@ -35,8 +35,11 @@ static T_laenge Voll_lesen(T_byte *ziel, T_laenge n)
 }
 
 // A pipe moves on to stelle: what lies before it is dropped, read if need be.
+// It cannot go back: an earlier stelle stays where the pipe is.
 static void Strom_vor(uint64_t stelle)
 {
+    if (stelle < Fenster_ab)
+        stelle = Fenster_ab;
     uint64_t ende = Fenster_ab + Fenster_n;
     if (stelle < ende) {
         T_laenge weg = (T_laenge)(stelle - Fenster_ab);

@@ -21,6 +21,8 @@ set(processor_cases
   "^Table/LookAtRecording\\."
   "^Table/LookUndecided\\."
   "^Table/Warning\\."
+  # A name's bytes are read as char, which arm64 and s390x keep unsigned.
+  "^Table/PastedName\\."
   "^Table/PipeTarget\\."
   "^PipeTargetStopped\\."
   # The way out once per step: a stop's write-out and header rewrite, a
