@@ -446,6 +446,7 @@ TEST_P(Help, ShownOnTheConsoleWithStatus0)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.screen[0], "kelvo: dreht die bytes jedes samples einer rohen big-endian-aufnahme um");
     EXPECT_TRUE(shows(r.screen, "kelvo SOURCE TARGET ACTION WIDTH RATE [CHANNELS]"));
+    EXPECT_TRUE(shows(r.screen, "kelvo SOURCE TARGET ACTION  liest breite, rate und kanäle aus dem kopf"));
     EXPECT_TRUE(shows(r.screen, "zeigt, was eine unbekannte datei enthält"));
     EXPECT_FALSE(shows(r.screen, Waiting));
 }
