@@ -198,7 +198,9 @@ static void Angaben_uebernehmen()
         Ziel = 0;
         return;
     }
+    // Whole frames, as the header of a target that cannot be rewritten states them.
     T_bytes da_ist = Ziel - Kleiner(Angaben.daten_ab, Ziel);
+    da_ist -= da_ist % rahmen;
     Ziel = Rest < 0 || Rest > da_ist ? da_ist : Rest;
 }
 

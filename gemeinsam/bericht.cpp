@@ -2,7 +2,6 @@
 // with the failure number as exit status.
 #include "kelvo.h"
 #include "gemeinsam.h"
-#include "cp437.h"
 
 static const char *Programm = "";
 static int Nummer;            // the pending failure, 0 for none
@@ -97,15 +96,6 @@ static void Aus(const char *text)
     Fehler_ausgeben(text, n);
 }
 
-// The header's words are the program's own, in code page 437; the report is UTF-8.
-static void Aus_cp437(const char *text)
-{
-    for (const char *p = text; *p != 0; ++p) {
-        char utf8[3];
-        Fehler_ausgeben(utf8, (T_laenge)Utf8_aus_cp437((unsigned char)*p, utf8));
-    }
-}
-
 static void Melden()
 {
     // %s: the file; %k: the header found in it.
@@ -121,7 +111,7 @@ static void Melden()
             continue;
         Fehler_ausgeben(stueck, (T_laenge)(p - stueck));
         if (p[1] == 'k') {
-            Aus_cp437(Kopf_der_quelle());
+            Fehler_cp437(Kopf_der_quelle());
         } else if (Nummer == Nr_verzeichnis) {
             Aus(Name);
         } else {

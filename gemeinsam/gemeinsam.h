@@ -58,6 +58,7 @@ T_laenge Dat_roh_schreiben_bei(Datei &f, T_bytes stelle, const T_byte *bytes, T_
 bool Dat_kuerzen(Datei &f, T_bytes laenge);   // the file ends at laenge
 bool Dat_zu(Datei &f, int &nummer);           // closes the handle; false with nummer set on a failure
 void Fehler_ausgeben(const char *text, T_laenge n);  // a piece of the report line, to standard error
+void Fehler_cp437(const char *text);   // the program's own words in it, from code page 437
 void Kon_beenden();           // bring the screen up to date, then leave the console as the run found it
 [[noreturn]] void Ende(int status);
 
