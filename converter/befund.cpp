@@ -238,19 +238,30 @@ static Sicherheit Kanaele_bestimmen(const Glaette &g, T_byte &kanaele)
     return Unsicher;
 }
 
-Befund Befund_bilden(const T_byte *daten, T_laenge n)
+static T_laenge Gemessen;    // bytes of the blocks so far
+
+void Befund_anfangen()
+{
+    Pegelbloecke = 0;
+    Gemessen = 0;
+    for (int l = 0; l < Lesarten; ++l)
+        Messung[l] = Summen{0, 0, 0, 0, 0, 0, 0, 0, 0};
+}
+
+void Befund_block(const T_byte *block, T_laenge n)
+{
+    if (Pegelbloecke >= Bloecke)
+        return;
+    for (int l = 0; l < Lesarten; ++l)
+        Pegel[l][Pegelbloecke] = Block_messen(block, n, (Lesart)l, Messung[l]);
+    ++Pegelbloecke;
+    Gemessen += n;
+}
+
+Befund Befund_schliessen()
 {
     Befund befund = {Zu_wenig, Unsicher, Lesart_16_gross, 1};
-    Pegelbloecke = 0;
-    for (int l = 0; l < Lesarten; ++l) {
-        Messung[l] = Summen{0, 0, 0, 0, 0, 0, 0, 0, 0};
-        for (T_laenge k = 0, anfang = 0; anfang < n && k < Bloecke; ++k, anfang += Blocklaenge) {
-            T_laenge laenge = n - anfang < Blocklaenge ? n - anfang : Blocklaenge;
-            Pegel[l][k] = Block_messen(daten + anfang, laenge, (Lesart)l, Messung[l]);
-            Pegelbloecke = k + 1;
-        }
-    }
-    if (n < Mindestens)
+    if (Gemessen < Mindestens)
         return befund;
     Glaette g[Lesarten];
     long double leiseste = -1;
@@ -282,4 +293,12 @@ Befund Befund_bilden(const T_byte *daten, T_laenge n)
     befund.grund = Entschieden;
     befund.sicherheit = art < kanaele ? art : kanaele;
     return befund;
+}
+
+Befund Befund_bilden(const T_byte *daten, T_laenge n)
+{
+    Befund_anfangen();
+    for (T_laenge anfang = 0; anfang < n; anfang += Blocklaenge)
+        Befund_block(daten + anfang, n - anfang < Blocklaenge ? n - anfang : Blocklaenge);
+    return Befund_schliessen();
 }

@@ -1,7 +1,8 @@
 // A conversion whose source surely is of another byte order or width than the
 // command line says: it converts as told, keeps its status, and ends with one
 // warning line on standard error once the console has gone. Anything less
-// than a sure verdict never warns.
+// than a sure verdict never warns. The samples are judged as the conversion
+// passes them, from a file and from a pipe alike.
 #include "plain.h"
 #include "sound.h"
 
@@ -66,6 +67,27 @@ TEST_P(Warning, ComesAfterTheConsoleLeft)
     EXPECT_EQ(both.find("warnung"), both.rfind("warnung")) << "more than one warning";
     EXPECT_GT(both.find(c.warning, left), left) << ::testing::PrintToString(both);
     EXPECT_EQ(both.substr(both.size() - std::min(both.size(), c.warning.size())), c.warning) << "not the last line";
+}
+
+// A pipe is judged on its first blocks, as the look reads a pipe, and warns
+// the same; the warning names it as the command line did.
+TEST_P(Warning, ThroughAPipeToo)
+{
+    const Described &c = GetParam();
+    Scratch s;
+    Plain_options o;
+    o.args = {"/dev/stdin", "take.sd", "2sd"};
+    o.args.insert(o.args.end(), c.tail.begin(), c.tail.end());
+    o.dir = s.dir();
+    o.out = "/dev/null";
+    o.in = "|";
+    o.in_bytes = c.bytes();
+    Plain r = run_plain(o);
+    EXPECT_EQ(r.status, 0);
+    std::string expected = c.warning;
+    for (size_t at; (at = expected.find("take.raw")) != std::string::npos;)
+        expected.replace(at, 8, "/dev/stdin");
+    EXPECT_EQ(r.err, expected);
 }
 
 Sound take(int width, bool big, int channels, uint32_t seed)
