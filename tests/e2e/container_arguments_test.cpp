@@ -64,8 +64,9 @@ TEST_P(HeaderlessSource, AsksForWidthAndRate)
             EXPECT_EQ(r.status, 2);
             EXPECT_EQ(r.err, w.message);
             EXPECT_EQ(listing(s.dir()), before);
-            if (w.target_there)
+            if (w.target_there) {
                 EXPECT_EQ(read_file(s.path("out")), Kept);
+            }
             EXPECT_TRUE(read_file(s.path("take")) == bytes);
         }
     }
@@ -99,8 +100,9 @@ TEST(MissingSource, Failure442AndNothingCreated)
             EXPECT_EQ(r.status, 442 % 256);
             EXPECT_EQ(r.err, report("file `missing' cannot be opened for reading", 442));
             EXPECT_EQ(listing(s.dir()), before);
-            if (target_there)
+            if (target_there) {
                 EXPECT_EQ(read_file(s.path("out")), Kept);
+            }
         }
     }
 }
@@ -130,8 +132,9 @@ TEST_P(OldFormOnContainer, RefusedPointingToThreeArguments)
                 EXPECT_EQ(r.err, report("file `" + name + "' already has a header: " + c.format +
                                             "; kelvo SOURCE TARGET ACTION liest den kopf selbst",
                                         473));
-                if (target_there)
+                if (target_there) {
                     EXPECT_EQ(read_file(s.path("out")), Kept);
+                }
                 else
                     EXPECT_FALSE(exists(s.path("out")));
                 EXPECT_TRUE(read_file(s.path("take")) == c.bytes);
@@ -190,8 +193,9 @@ TEST_P(RefusedByHeader, NothingCreatedAndTheCauseNamed)
                 EXPECT_EQ(r.status, 217);
                 EXPECT_EQ(r.err, report("file `" + name + "' already has a header: " + c.words, 473));
                 EXPECT_EQ(listing(s.dir()), before);
-                if (target_there)
+                if (target_there) {
                     EXPECT_EQ(read_file(s.path("out")), Kept);
+                }
                 EXPECT_TRUE(read_file(s.path("take")) == bytes);
             }
         }
@@ -262,8 +266,9 @@ TEST_P(ContainerTooLarge, RefusedBeforeTheTargetIsTouched)
         Plain r = run_on_take(s, "", false, {"take", "out", "2wav"});
         EXPECT_EQ(r.status, 471 % 256);
         EXPECT_EQ(r.err, report("file `take' is too large for a wave header", 471));
-        if (target_there)
+        if (target_there) {
             EXPECT_EQ(read_file(s.path("out")), Kept);
+        }
         else
             EXPECT_FALSE(exists(s.path("out")));
     }
