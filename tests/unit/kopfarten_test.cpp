@@ -152,6 +152,9 @@ const Damaged Damaged_cases[] = {
      aiff_with("COMM" + be(18, 4) + be(1, 2) + be(100, 4) + be(16, 2) + be(0x7FFF, 2) + be(0, 8)), -1},
     {"AiffNoChannels",
      aiff_with("COMM" + be(18, 4) + be(0, 2) + be(100, 4) + be(16, 2) + containers::extended(44100)), -1},
+    // Found by the fuzz target: the samples' offset points past the file's end.
+    {"AiffSamplesPastTheEnd",
+     aiff_with(Comm_mono16 + "SSND" + be(0x10000, 4) + be(0x8000, 4) + be(0, 4) + std::string(16, '\0')), -1},
     {"CafWithoutDesc", "caff" + be(1, 2) + be(0, 2) + "data" + be(100, 8) + std::string(40, '\0'), -1},
     {"CafDescCutShort", "caff" + be(1, 2) + be(0, 2) + "desc" + be(32, 8) + containers::big_double(44100), -1},
     {"CafRateNegative",
@@ -160,6 +163,7 @@ const Damaged Damaged_cases[] = {
      -1},
     {"SndUnknownEncoding", ".snd" + be(24, 4) + be(0, 4) + be(26, 4) + be(44100, 4) + be(1, 4), -1},
     {"SndRateZero", ".snd" + be(24, 4) + be(0, 4) + be(3, 4) + be(0, 4) + be(1, 4), -1},
+    {"SndSamplesPastTheEnd", ".snd" + be(1024, 4) + be(0, 4) + be(3, 4) + be(44100, 4) + be(1, 4), -1},
     {"FlacStreamInfoCutShort", "fLaC" + std::string(1, '\0') + be(34, 3) + be(4096, 2), -1},
     {"OggSegmentTableCutShort", containers::ogg_page("\x01vorbis").substr(0, 27), -1},
     {"OggVorbisNoChannels", containers::ogg_vorbis(0, 44100), -1},
