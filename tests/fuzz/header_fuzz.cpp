@@ -13,6 +13,7 @@ namespace {
 
 const uint8_t *Input;
 size_t Input_n;
+Kopfart Found;
 bool Pipe;
 uint64_t Last_asked;
 // What the last fetch handed over, in a block of exactly its length: a read
@@ -35,8 +36,8 @@ Reading Now;
 
 [[noreturn]] void Fail(const char *what)
 {
-    fprintf(stderr, "header_fuzz: %s (art %s, %s, size %lld, input %zu bytes)\n", what, Art_name(Now.art),
-            Now.pipe ? "pipe" : "file", Now.size, Input_n);
+    fprintf(stderr, "header_fuzz: %s (read as %s, recognised as %s, %s, size %lld, input %zu bytes)\n", what,
+            Art_name(Now.art), Art_name(Found), Now.pipe ? "pipe" : "file", Now.size, Input_n);
     abort();
 }
 
@@ -137,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     T_laenge n = (T_laenge)size;
 
     Kopfart found = Kopf_erkennen(bytes, n);
+    Found = found;
     Check(found >= Kein_kopf && found < Kopfarten, "Kopf_erkennen out of its range");
     // kelvo recognises a source from its first Kennung_laenge bytes alone.
     T_laenge start = n < Kennung_laenge ? n : Kennung_laenge;

@@ -161,6 +161,11 @@ const Damaged Damaged_cases[] = {
      "caff" + be(1, 2) + be(0, 2) + "desc" + be(32, 8) + containers::big_double(-44100) + "lpcm" + be(0, 4) +
          be(4, 4) + be(1, 4) + be(2, 4) + be(16, 4),
      -1},
+    // The data chunk's head is the file's last 12 bytes: the samples would start 4 bytes past its end.
+    {"CafSamplesPastTheEnd",
+     "caff" + be(1, 2) + be(0, 2) + "desc" + be(32, 8) + containers::big_double(44100) + "lpcm" + be(0, 4) +
+         be(4, 4) + be(1, 4) + be(2, 4) + be(16, 4) + "data" + be(4 + 100, 8),
+     -1},
     {"SndUnknownEncoding", ".snd" + be(24, 4) + be(0, 4) + be(26, 4) + be(44100, 4) + be(1, 4), -1},
     {"SndRateZero", ".snd" + be(24, 4) + be(0, 4) + be(3, 4) + be(0, 4) + be(1, 4), -1},
     {"SndSamplesPastTheEnd", ".snd" + be(1024, 4) + be(0, 4) + be(3, 4) + be(44100, 4) + be(1, 4), -1},
