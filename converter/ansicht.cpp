@@ -30,23 +30,32 @@ static void Zahl(T_gross zahl)
     Text_schreiben(text, Dezimal(zahl, text));
 }
 
-// A name with a blank or a shell's special character goes in double quotes,
-// so that the line can be copied as it stands.
+// The name's bytes go out as the command line gave them, so that a name in
+// any script shows; the quotes around it are ASCII.
+static void Roh(const char *text, T_laenge n)
+{
+    Text stueck = {text, n};
+    Name_schreiben(stueck);
+}
+
+static void Nichts(const char *, T_laenge)
+{
+}
+
+// As one word of the platform's shell, so that a line can be copied as it
+// stands, and the same on the first line.
 static void Name(Text name)
 {
-    bool quoten = name.Laenge == 0;
-    for (T_laenge k = 0; k < name.Laenge; ++k) {
-        char z = name.Zeichen[k];
-        bool einfach = (z >= 'a' && z <= 'z') || (z >= 'A' && z <= 'Z') || (z >= '0' && z <= '9') ||
-                       z == '.' || z == '_' || z == '-' || z == '/' || z == '\\' || z == ':' ||
-                       z == '+' || z == ',' || z == '@' || z == '%' || z == '=' || (unsigned char)z >= 0x80;
-        quoten = quoten || !einfach;
-    }
-    if (quoten)
-        Aus("\"");
-    Name_schreiben(name);
-    if (quoten)
-        Aus("\"");
+    Name_nennen(name, Roh);
+}
+
+// A command line only for a name that the shell can take; else a sentence.
+static bool Befehl_moeglich()
+{
+    if (Name_als_wort(Datin, Nichts))
+        return true;
+    Zeile(Kein_befehl);
+    return false;
 }
 
 static void Rate_zeigen(const Kopfangaben &k)
@@ -145,29 +154,34 @@ static void Laenge_zeigen(const Kopfangaben &k)
 static void Befehl_kopf()
 {
     Zeile("kelvo liest den kopf selbst:");
+    if (!Befehl_moeglich())
+        return;
     Aus("kelvo ");
     Name(Datin);
     Zeile(" TARGET 2wav");
 }
 
+// Why kelvo leaves a container alone, before the tool that reads it.
 static const char *Warum(Hindernis h)
 {
     switch (h) {
     case Hindernis_pc_folge:
-        return "ein spieler liest sie so; schon in der bytefolge eines pc";
+        return "schon in der bytefolge eines pc, ein spieler liest sie so";
     case Hindernis_gepackt:
     case Hindernis_kein_pcm:
-        return "kelvo wandelt sie nicht: die daten sind komprimiert";
+        return "komprimiert: kelvo wandelt sie nicht";
     case Hindernis_gleitkomma:
-        return "kelvo wandelt sie nicht: die samples sind gleitkommazahlen";
+        return "gleitkomma-samples: kelvo wandelt sie nicht";
     case Hindernis_kanaele:
-        return "kelvo wandelt sie nicht: ein wave-kopf von kelvo fasst 1 bis 8 kan\x84le";
+        return "mehr als 8 kan\x84le: kelvo wandelt sie nicht";
     case Hindernis_breite:
-        return "kelvo wandelt sie nicht: kelvo schreibt 8 bis 32 bit je sample";
+        return "mehr als 32 bit je sample: kelvo wandelt sie nicht";
     case Hindernis_beschreibung_danach:
-        return "kelvo wandelt sie nicht: aus einer pipe, und ihr kopf steht hinter den samples";
+        return "der kopf steht hinter den samples: kelvo wandelt sie aus einer pipe nicht";
+    case Hindernis_unvollstaendig:
+        return "der kopf ist unvollst\x84ndig: kelvo wandelt sie nicht";
     default:
-        return "kelvo wandelt sie nicht: ihr kopf ist unvollst\x84ndig oder besch\x84" "digt";
+        return "der kopf ist besch\x84" "digt: kelvo wandelt sie nicht";
     }
 }
 
@@ -182,9 +196,14 @@ static void Kopf_zeigen(Kopfart art, const T_byte *b, T_laenge n)
         Befehl_kopf();
         return;
     }
-    Zeile(Warum(h));
-    Zeile("kelvo braucht rohe samples ohne kopf; ein anderes werkzeug wandelt sie, etwa:");
-    Aus("ffmpeg -i ");
+    if (!Name_als_wort(Datin, Nichts)) {
+        Aus(Warum(h));
+        Aus("; ");
+        Zeile(Kein_befehl);
+        return;
+    }
+    Aus(Warum(h));
+    Aus("; sonst etwa: ffmpeg -i ");
     Name(Datin);
     Zeile(" TARGET.wav");
 }
@@ -217,6 +236,8 @@ static void Bild(Lesart l)
 
 static void Befehl_gross(const Befund &b)
 {
+    if (!Befehl_moeglich())
+        return;
     Aus("kelvo ");
     Name(Datin);
     Aus(" TARGET 2wav ");
@@ -229,6 +250,8 @@ static void Befehl_gross(const Befund &b)
 static void Befehl_klein(const Befund &b)
 {
     Zeile("schon in der bytefolge eines pc; es fehlt nur ein kopf, etwa mit sox:");
+    if (!Befehl_moeglich())
+        return;
     Aus("sox -t raw -r RATE -e signed -b ");
     Zahl(Lesart_bits(b.lesart));
     Aus(" -c ");

@@ -534,6 +534,8 @@ static void Sun_lesen(const Format &, Kopfangaben &k)
     uint32_t laenge = Be(d, 8, 4);
     k.daten_da = true;
     k.daten_ab = Be(d, 4, 4);
+    if (k.daten_ab < 24 || !Passt(k.daten_ab, 0))
+        k.beschaedigt = true;
     k.daten_offen = laenge == 0xFFFFFFFFu;
     k.daten_laenge = k.daten_offen ? 0 : laenge;
 }

@@ -79,11 +79,17 @@ void Kon_stand_gemerkt();     // a progress text was noted: write it now or befo
 
 // Plain text on standard output, for the help and the look, which run
 // without the console. Text_schreiben takes code page 437 and shows it as
-// the output can (Unicode, or ASCII stand-ins); Name_schreiben passes a name
-// as the command line gave it.
+// the output can (Unicode, or ASCII stand-ins); Name_schreiben passes a name,
+// or a piece of one, as the command line gave it.
 void Text_schreiben(const char *zeichen, T_laenge n);
 void Text_zeilenende();
 void Name_schreiben(Text name);
+
+// A name as one word of the shell that this platform's users paste a command
+// line into, through aus in pieces of the name and ASCII; false with nothing
+// written when that shell cannot take it as it is (a control character, or
+// what the shell reads even inside its quotes).
+bool Name_als_wort(Text name, void (*aus)(const char *text, T_laenge n));
 
 // Supplied by the converter: the name of the header found in the source,
 // for the report of Fehler_kopf_vorhanden.

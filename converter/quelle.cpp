@@ -35,8 +35,11 @@ static T_laenge Voll_lesen(T_byte *ziel, T_laenge n)
 }
 
 // A pipe moves on to stelle: what lies before it is dropped, read if need be.
+// It cannot go back: an earlier stelle stays where the pipe is.
 static void Strom_vor(uint64_t stelle)
 {
+    if (stelle < Fenster_ab)
+        stelle = Fenster_ab;
     uint64_t ende = Fenster_ab + Fenster_n;
     if (stelle < ende) {
         T_laenge weg = (T_laenge)(stelle - Fenster_ab);
@@ -122,11 +125,13 @@ Kopfangaben Kopf_ansehen(Kopfart art, const T_byte *b, T_laenge n)
     return Kopf_lesen_mit(art, Aus_quelle, Ziel, true);
 }
 
+// The report names what the header states: a pipe is read on for it, as
+// nothing of it will be converted.
 static void Kopf_abweisen(const T_byte *b, T_laenge n)
 {
     Gefunden = Kopf_erkennen(b, n);
     if (Gefunden != Kein_kopf) {
-        Angaben = Kopf_ansehen(Gefunden, b, n);
+        Angaben = Kopf_lesen_mit(Gefunden, Aus_quelle, Ziel, !Strom);
         Fehler_setzen(Fehler_kopf_vorhanden, Datin);
     }
     Pruefen();
@@ -138,8 +143,9 @@ static void Ohne_kopf_pruefen()
 {
     Strom = Ziel <= 0;
     if (Strom) {
-        Fenster_n = Voll_lesen(Fenster, Kennung_laenge);
-        Kopf_abweisen(Fenster, Fenster_n);
+        T_laenge da;
+        const T_byte *anfang = Aus_quelle(0, Kennung_laenge, da);
+        Kopf_abweisen(anfang, da);
         return;
     }
     T_laenge groesse;
@@ -192,7 +198,9 @@ static void Angaben_uebernehmen()
         Ziel = 0;
         return;
     }
+    // Whole frames, as the header of a target that cannot be rewritten states them.
     T_bytes da_ist = Ziel - Kleiner(Angaben.daten_ab, Ziel);
+    da_ist -= da_ist % rahmen;
     Ziel = Rest < 0 || Rest > da_ist ? da_ist : Rest;
 }
 

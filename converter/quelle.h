@@ -27,6 +27,13 @@ Wendung Quelle_wendung();
 const char *Lesart_name(Lesart l);
 void Lesart_beschreiben(const Befund &b, void (*aus)(const char *text, T_laenge n));
 
+// What stands in place of a command line for a name that the platform's
+// shell cannot take. ASCII, as the warning's text is.
+extern const char Kein_befehl[];
+// The name as the look and the warning show it: one word of the platform's
+// shell, or else, false then, with every byte but printable ASCII as "?".
+bool Name_nennen(Text name, void (*aus)(const char *text, T_laenge n));
+
 // The warning line for a verdict that contradicts the command line.
 void Warnung_schreiben(const Befund &b, void (*aus)(const char *text, T_laenge n));
 

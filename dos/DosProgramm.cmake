@@ -104,8 +104,10 @@ function(dos_programm ziel ausgabe)
     endif()
     list(APPEND objekte ${obj})
   endforeach()
+  # A section that kelvo.ld does not place is an error: ld would put it in
+  # either segment, and data in the code's would be read at wrong offsets.
   add_custom_command(OUTPUT ${ausgabe}
-    COMMAND ${DOS_LD} -m elf_i386 -T ${DOS_LINKERSKRIPT} -Map ${objdir}/${ziel}.map
+    COMMAND ${DOS_LD} -m elf_i386 -T ${DOS_LINKERSKRIPT} --orphan-handling=error -Map ${objdir}/${ziel}.map
             -o ${ausgabe} ${objekte}
     DEPENDS ${objekte} ${DOS_LINKERSKRIPT}
     COMMENT "DOS: linking ${ausgabe}" VERBATIM)

@@ -17,8 +17,9 @@ Ausfuehren:
         mov %sp, %cs:gesichert_sp
         mov $0x4B00, %ax
         int $0x21
-        # DOS 2 keeps nothing but CS:IP over an EXEC; take the rest back.
-        mov %cs, %bx
+        # DOS 2 keeps nothing but CS:IP over an EXEC; take the rest back
+        # from the code segment.
+        mov %cs:Datensegment, %bx
         mov %bx, %ds
         mov %bx, %es
         cli
@@ -40,6 +41,6 @@ Ausfuehren:
         popl %ebp
         retl
 
-        .data
+# In the code segment, the one that CS still reaches after the EXEC.
 gesichert_sp:
         .word 0

@@ -174,6 +174,13 @@ void Name_schreiben(Text name)
     Kon_schreib(name.Zeichen, name.Laenge);
 }
 
+// A DOS name holds nothing that COMMAND.COM would take apart.
+bool Name_als_wort(Text name, void (*aus)(const char *text, T_laenge n))
+{
+    aus(name.Zeichen, name.Laenge);
+    return true;
+}
+
 static bool Warnung_begonnen;
 
 // DOS writes a run-time error report through the BIOS, which moves its

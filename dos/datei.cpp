@@ -4,11 +4,11 @@
 #include "dos.h"
 #include "kelvo.h"
 
-// 9 x 4096: whole 2- and 3-byte samples fill it exactly, and it ends on a
+// 12 x 4096: whole 2- and 3-byte samples fill it exactly, and it ends on a
 // progress checkpoint of either width. The largest multiple of 12 KiB that
-// the one segment holds beside code, data and stack (see the link map), since
+// the data segment holds beside data and stack (see the link map), since
 // every DOS request costs time: in DOSBox about 2000 instructions' worth.
-static const T_laenge Puffergroesse = 36864;
+static const T_laenge Puffergroesse = 49152;
 static T_byte Schreibpuffer[Puffergroesse];
 
 // DOS takes names of up to 79 characters; a longer one is refused, never cut,

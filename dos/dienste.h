@@ -1,5 +1,5 @@
 // Calling BIOS and DOS services and reaching memory outside the program's
-// segment: all the program, and the test harness, need of the machine itself.
+// data segment: all the program, and the test harness, need of the machine itself.
 #ifndef KELVO_DIENSTE_H
 #define KELVO_DIENSTE_H
 
@@ -11,7 +11,7 @@ struct Register {
 };
 
 // Calls interrupt N; true when the service returned with the carry flag clear.
-// DS and ES stay the program's segment, so pointers are plain offsets.
+// DS and ES stay the data segment, so pointers are plain offsets.
 template <int N>
 inline bool Int(Register &r)
 {
@@ -29,7 +29,23 @@ inline uint16_t Offset(const void *p)
     return (uint16_t)(uintptr_t)p;
 }
 
-// Memory outside the program's segment, through GS, which compiled code never uses.
+// The code's segment, which interrupt vectors name beside a function's offset.
+inline uint16_t Segment_code()
+{
+    uint16_t cs;
+    asm("movw %%cs, %0" : "=r"(cs));
+    return cs;
+}
+
+// The data's segment, which far pointers handed to DOS name beside an offset.
+inline uint16_t Segment_daten()
+{
+    uint16_t ds;
+    asm("movw %%ds, %0" : "=r"(ds));
+    return ds;
+}
+
+// Memory outside the data segment, through GS, which compiled code never uses.
 inline uint8_t Fern_lies(uint16_t segment, uint16_t offset)
 {
     uint8_t wert;

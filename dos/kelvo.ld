@@ -1,7 +1,11 @@
-/* One MZ executable whose code, data, BSS and stack share one 64 KiB segment.
-   The header is written here, so the program needs no relocations and no
-   tool beyond ld: DOS loads the image at PSP+10h and starts it at CS:IP with
-   CS = SS = that segment, and the start-up code points DS and ES there too. */
+/* One MZ executable in two segments of up to 64 KiB: the code first, then,
+   from the next paragraph, read-only data, data, BSS and stack. Compiled
+   16-bit code reaches data through DS, SS and ES and code only as offsets
+   in CS; jump tables hold code offsets and are read through DS, so they go
+   with the data. The header is written here and the start-up code points
+   DS and ES at the data, so the program needs no relocations and no tool
+   beyond ld: DOS loads the image at PSP+10h and starts it at CS:IP with CS
+   that segment and SS the data segment. */
 OUTPUT_FORMAT(binary)
 ENTRY(_start)
 
@@ -20,7 +24,7 @@ SECTIONS
         SHORT(2)                                 /* header size in paragraphs: these 32 bytes */
         SHORT(__mehr_absaetze)                   /* paragraphs needed beyond the image ... */
         SHORT(__mehr_absaetze)                   /* ... and wanted: no more, so a child can still be started */
-        SHORT(0)                                 /* SS, relative to the image */
+        SHORT(__code_absaetze)                   /* SS, relative to the image: the data segment */
         SHORT(Stapel_oben)                       /* SP */
         SHORT(0)                                 /* checksum, unused by DOS */
         SHORT(_start)                            /* IP */
@@ -30,15 +34,23 @@ SECTIONS
         LONG(0)                                  /* pad to 32 bytes */
     }
 
+    /* Both segments start at offset 0; in the file the data follows the code. */
     .text 0 : AT(32)
     {
         *(.text.start)
         *(.text .text.*)
+        . = ALIGN(16);
+    }
+    __code_laenge = SIZEOF(.text);
+    __code_absaetze = __code_laenge / 16;
+
+    .daten 0 : AT(32 + __code_laenge)
+    {
         *(.rodata .rodata.*)
         *(.data .data.*)
         . = ALIGN(16);
     }
-    __bild_laenge = .;
+    __bild_laenge = __code_laenge + SIZEOF(.daten);
     __datei_laenge = __bild_laenge + 32;
 
     .bss (NOLOAD) : AT(__datei_laenge)
@@ -48,7 +60,8 @@ SECTIONS
         *(COMMON)
         __bss_ende = .;
     }
-    __mehr_absaetze = (0x10000 - __bild_laenge) / 16;
+    /* The whole 64 KiB of the data segment, behind the code's paragraphs. */
+    __mehr_absaetze = (__code_laenge + 0x10000 - __bild_laenge) / 16;
 
     /* Nothing here would run before Dos_start: there is no constructor loop. */
     .konstruktoren : { *(.init_array*) *(.ctors*) }
@@ -56,5 +69,11 @@ SECTIONS
     /DISCARD/ : { *(.eh_frame*) *(.comment) *(.note*) }
 }
 
-ASSERT(__bss_ende + Stapel_groesse <= Stapel_oben, "code, data and stack do not fit one 64 KiB segment")
+/* The room left in each segment, for the link map. */
+__code_frei = 0x10000 - __code_laenge;
+__daten_frei = Stapel_oben - Stapel_groesse - __bss_ende;
+
+ASSERT(__code_laenge <= 0x10000, "the code does not fit its 64 KiB segment")
+ASSERT(__bss_ende + Stapel_groesse <= Stapel_oben,
+       "read-only data, data, BSS and stack do not fit the 64 KiB data segment")
 ASSERT(SIZEOF(.konstruktoren) == 0, "static constructors would never run")

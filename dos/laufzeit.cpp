@@ -33,7 +33,7 @@ static Vektor Vektoren[] = {
 };
 
 static uint16_t Nummer;       // pending run-time error, 0 for none
-static uint16_t Adresse;      // where it was found, as an offset in the program's segment
+static uint16_t Adresse;      // where it was found, as an offset in the code segment
 
 // The source that already has a header: the run-time error alone would name no file.
 static const uint16_t Kopf_vorhanden = 217;
@@ -57,18 +57,11 @@ static void Vektor_setzen(uint8_t nummer, uint16_t segment, uint16_t offset)
                  : : "a"((uint16_t)(0x2500 | nummer)), "r"(segment), "d"(offset) : "memory");
 }
 
-static uint16_t Eigenes_segment()
-{
-    uint16_t cs;
-    asm("movw %%cs, %0" : "=r"(cs));
-    return cs;
-}
-
 void Hook_setzen(uint8_t nummer)
 {
     for (Vektor &v : Vektoren)
         if (v.nummer == nummer)
-            Vektor_setzen(nummer, Eigenes_segment(), Offset((const void *)v.hook));
+            Vektor_setzen(nummer, Segment_code(), Offset((const void *)v.hook));
 }
 
 static void Vektoren_zurueck()
@@ -115,7 +108,7 @@ static void Bericht()
     text[14] = (char)('0' + Nummer / 100);
     text[15] = (char)('0' + Nummer / 10 % 10);
     text[16] = (char)('0' + Nummer % 10);
-    // The whole program lies in the first segment of its load image.
+    // The code lies in the first segment of the load image, the data behind it.
     Hex4(0, text + 21);
     Hex4(Adresse, text + 26);
     Dos_ausgabe(text, sizeof text - 1);

@@ -11,7 +11,7 @@ typedef int16_t T_z;
 typedef int32_t T_bytes;    // Ziel and I
 typedef int32_t T_zahl;     // a converted argument; Bitrate keeps its low 16 bits
 typedef int32_t T_gross;    // the widest number the screen shows
-typedef uint16_t T_laenge;  // everything in memory lies in one 64 KiB segment
+typedef uint16_t T_laenge;  // all data lies in one 64 KiB segment
 
 struct Datei {
     bool offen;             // zero-initialised, so every file starts closed

@@ -1,6 +1,6 @@
-# Entry of every DOS program of this project: check the processor, give the
-# program its one 64 KiB segment for code, data and stack, clear what the file
-# does not hold, and call Dos_start.
+# Entry of every DOS program of this project: check the processor, point DS,
+# ES and SS at the data segment behind the code, clear what the file does not
+# hold, and call Dos_start.
         .code16
         .section .text.start, "ax"
         .globl _start
@@ -30,6 +30,8 @@ _start:
 
         mov %ds, %dx            # DOS starts an MZ program with DS = ES = its PSP
         mov %cs, %ax
+        add $__code_absaetze, %ax
+        mov %ax, %cs:Datensegment
         mov %ax, %ds
         mov %ax, %es
         cli
@@ -52,6 +54,7 @@ _start:
 
 kein_386:
         popf
+        # The text lies in the code segment, with this code.
         push %cs
         pop %ds
         mov $0x40, %ah          # INT 21h AH=40h: write to a handle
@@ -65,3 +68,8 @@ kein_386:
 kein_386_text:
         .ascii "80386 or later required\r\n"
 kein_386_ende:
+
+# The data segment, for the interrupt handlers: they find DS anything, CS their own.
+        .globl Datensegment
+Datensegment:
+        .word 0

@@ -1,5 +1,6 @@
 # The interrupt handlers. They run on whatever DS the interrupted code had, so
-# they reach the program's variables through CS, which is the program's segment.
+# they take the program's data segment from the word the start-up code left
+# in the code segment, which CS reaches.
         .code16
         .text
 
@@ -9,9 +10,10 @@
 # for a break at its next request, so both go at once.
         .globl Strg_pause_hook
 Strg_pause_hook:
-        movb $1, %cs:Strg_pause
         push %ds
         push %ax
+        mov %cs:Datensegment, %ds
+        movb $1, Strg_pause
         mov $0x40, %ax
         mov %ax, %ds
         andb $0x7F, 0x71
@@ -25,25 +27,29 @@ Strg_pause_hook:
 # program's own stack. Once the run is ending it lets DOS go on instead.
         .globl Strg_c_hook
 Strg_c_hook:
-        cmpb $0, %cs:Im_ende
+        push %ds
+        mov %cs:Datensegment, %ds
+        cmpb $0, Im_ende
         jne 1f
-        mov %cs, %ax
-        mov %ax, %ds
-        mov %ax, %es
+        mov %cs:Datensegment, %es
         movzwl %sp, %esp
         cld
         calll Strg_c_ende
-1:      iret
+1:      pop %ds
+        iret
 
 # INT 24h, called by DOS on a critical device error: note the error code (low
 # byte of DI) and make the request fail, so no Abort/Retry prompt appears.
         .globl Kritisch_hook
 Kritisch_hook:
+        push %ds
         push %ax
+        mov %cs:Datensegment, %ds
         mov %di, %ax
         mov $1, %ah
-        mov %ax, %cs:Kritischer_fehler
+        mov %ax, Kritischer_fehler
         pop %ax
+        pop %ds
         mov $3, %al             # 3: fail the request; DOS returns an error to the caller
         iret
 
@@ -52,9 +58,8 @@ Kritisch_hook:
         .globl Teilung_hook
 Teilung_hook:
         pop %ax
-        mov %cs, %bx
-        mov %bx, %ds
-        mov %bx, %es
+        mov %cs:Datensegment, %ds
+        mov %cs:Datensegment, %es
         movzwl %ax, %eax
         movzwl %sp, %esp
         cld

@@ -111,7 +111,7 @@ static void Melden()
             continue;
         Fehler_ausgeben(stueck, (T_laenge)(p - stueck));
         if (p[1] == 'k') {
-            Aus(Kopf_der_quelle());
+            Fehler_cp437(Kopf_der_quelle());
         } else if (Nummer == Nr_verzeichnis) {
             Aus(Name);
         } else {

@@ -58,8 +58,25 @@ T_laenge Dat_roh_schreiben_bei(Datei &f, T_bytes stelle, const T_byte *bytes, T_
 bool Dat_kuerzen(Datei &f, T_bytes laenge);   // the file ends at laenge
 bool Dat_zu(Datei &f, int &nummer);           // closes the handle; false with nummer set on a failure
 void Fehler_ausgeben(const char *text, T_laenge n);  // a piece of the report line, to standard error
+void Fehler_cp437(const char *text);   // the program's own words in it, from code page 437
 void Kon_beenden();           // bring the screen up to date, then leave the console as the run found it
 [[noreturn]] void Ende(int status);
+
+// A shell's rules for one word (wort.cpp). Letters and digits of ASCII stay
+// bare, and so does a word of only them and the bytes of bar; any other goes
+// between two zeichen, with statt for a zeichen inside. A name with a
+// control character or one of the sequences of nie has no word. A name
+// beginning with "-" gets strich before it, so that no program takes it for
+// an option.
+struct Schale {
+    const char *bar;
+    const char *const *nie;  // ends with nullptr
+    char zeichen;
+    const char *statt;
+    const char *strich;
+};
+// The name as such a word through aus; false with nothing written when it has none.
+bool Wort_schreiben(Text name, const Schale &s, void (*aus)(const char *text, T_laenge n));
 
 // The way out after a stop (status 255) or a reported failure: the targets
 // written out, the header's sizes set, every file closed, each failure met

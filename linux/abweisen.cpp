@@ -8,11 +8,11 @@
 #include "zeichensatz.h"
 #include "cp437.h"
 
-void Lauf_abweisen(const char *zeile)
+// The program's own words on standard error, as the locale shows them.
+void Fehler_cp437(const char *text)
 {
-    Kon_beenden();
     bool utf8 = Utf8_umgebung();
-    for (const char *p = zeile; *p != 0; ++p) {
+    for (const char *p = text; *p != 0; ++p) {
         char zeichen[3];
         int n = 1;
         if (utf8)
@@ -21,6 +21,12 @@ void Lauf_abweisen(const char *zeile)
             zeichen[0] = Grundbuchstabe((unsigned char)*p);
         fwrite(zeichen, 1, (size_t)n, stderr);
     }
+}
+
+void Lauf_abweisen(const char *zeile)
+{
+    Kon_beenden();
+    Fehler_cp437(zeile);
     fputc('\n', stderr);
     fflush(stderr);
     Ende(Status_falscher_aufruf);

@@ -53,6 +53,16 @@ void Name_schreiben(Text name)
     fwrite(name.Zeichen, 1, name.Laenge, stdout);
 }
 
+// Any POSIX shell (dash as well as bash): between single quotes nothing is
+// special but the quote itself, which ends them for an escaped one.
+static const char *const Nichts_weiter[] = {nullptr};
+static const Schale Posix = {"._-/+,:@%", Nichts_weiter, '\'', "'\\''", "./"};
+
+bool Name_als_wort(Text name, void (*aus)(const char *text, T_laenge n))
+{
+    return Wort_schreiben(name, Posix, aus);
+}
+
 // A text that never reached its reader (a full disk, a pipe closed early)
 // is a failure, not a success.
 bool Text_verloren()

@@ -89,15 +89,21 @@ void Fehler_ausgeben(const char *text, T_laenge n)
 // A wrong command line: the line stays on the console, where the user saw
 // it; a standard error that is not that console (a file, a pipe, a run with
 // no console) gets it too, in UTF-8 as the failure report.
+// The program's own words in the report's UTF-8.
+void Fehler_cp437(const char *text)
+{
+    for (const char *p = text; *p != 0; ++p) {
+        char utf8[3];
+        Fehler_ausgeben(utf8, (T_laenge)Utf8_aus_cp437((unsigned char)*p, utf8));
+    }
+}
+
 void Lauf_abweisen(const char *zeile)
 {
     Kon_beenden();
     DWORD modus;
     if (!GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modus)) {
-        for (const char *p = zeile; *p != 0; ++p) {
-            char utf8[3];
-            Fehler_ausgeben(utf8, (T_laenge)Utf8_aus_cp437((unsigned char)*p, utf8));
-        }
+        Fehler_cp437(zeile);
         Fehler_ausgeben("\n", 1);
     }
     Ende(Status_falscher_aufruf);

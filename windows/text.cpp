@@ -83,9 +83,9 @@ void Text_zeilenende()
         Bytes_aus("\r\n", 2);
 }
 
-// A console shows the name as Windows handed it over, even one that UTF-8
-// cannot hold (a lone surrogate); a file takes the converter's UTF-8. Every
-// name written is an argument, which Breiter_name knows.
+// A console shows a whole argument as Windows handed it over, even one that
+// UTF-8 cannot hold (a lone surrogate), and a piece of one or the quotes
+// around it from the converter's UTF-8; a file takes that UTF-8 as it is.
 void Name_schreiben(Text name)
 {
     if (!Bereit())
@@ -93,7 +93,24 @@ void Name_schreiben(Text name)
     if (Art == 2)
         return Bytes_aus(name.Zeichen, (DWORD)name.Laenge);
     const wchar_t *breit = Breiter_name(name.Zeichen);
-    Breit_aus(breit, (DWORD)lstrlenW(breit));
+    if (breit[0] != 0 && name.Zeichen[name.Laenge] == 0)
+        return Breit_aus(breit, (DWORD)lstrlenW(breit));
+    static wchar_t stueck[32768];
+    int k = MultiByteToWideChar(CP_UTF8, 0, name.Zeichen, (int)name.Laenge, stueck, 32768);
+    Breit_aus(stueck, k > 0 ? (DWORD)k : 0);
+}
+
+// cmd takes all between double quotes as it is but %, which names a
+// variable even there; the quote itself fits in no word. PowerShell, which
+// the users' text names too, reads $, ` and the typographic double quotes
+// inside them as well, and an @ in front of a bare word. No file's name ends
+// in a backslash, which a program would take with the closing quote for a quote.
+static const char *const Cmd_nie[] = {"%", "\"", "$", "`", "\xE2\x80\x9C", "\xE2\x80\x9D", "\xE2\x80\x9E", nullptr};
+static const Schale Cmd = {"._-\\/:+", Cmd_nie, '"', "", ".\\"};
+
+bool Name_als_wort(Text name, void (*aus)(const char *text, T_laenge n))
+{
+    return Wort_schreiben(name, Cmd, aus);
 }
 
 // Told once: the report of it ends the run through Ende again.

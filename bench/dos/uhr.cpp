@@ -90,9 +90,8 @@ void Dos_start()
     Tail[1 + t] = '\r';
     for (int i = 1; i < 12; ++i)
         Fcb[i] = ' ';
-    uint16_t cs;
-    asm("movw %%cs, %0" : "=r"(cs));
-    Exec_block block = {0, Offset(Tail), cs, Offset(Fcb), cs, Offset(Fcb), cs};
+    uint16_t ds = Segment_daten();
+    Exec_block block = {0, Offset(Tail), ds, Offset(Fcb), ds, Offset(Fcb), ds};
 
     Zaehler(2);
     uint64_t anfang = Jetzt();

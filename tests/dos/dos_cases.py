@@ -15,12 +15,15 @@ import shutil
 import struct
 import subprocess
 import sys
+import tempfile
 
 USAGE = b"quell-, zieldatei, aktion, bit- und samplerate \x81bergeben"
 BAD_ACTION = b"ung\x81ltige aktion"
 BAD_WIDTH = b"ung\x81ltige bitrate"
 BAD_RATE = b"ung\x81ltige samplerate"
 BAD_CHANNELS = b"ung\x81ltige kanalzahl"
+NO_HEADER = b"quelldatei ohne kopf: bit- und samplerate \x81bergeben"
+READS_HEADER = b"; kelvo SOURCE TARGET ACTION liest den kopf selbst"
 ADDRESS = re.compile(rb"Runtime error (\d\d\d) at [0-9A-F]{4}:[0-9A-F]{4}\.")
 
 
@@ -86,6 +89,75 @@ def aiff(samples, channels, bits, rate):
     return b"FORM" + struct.pack(">I", 4 + len(comm) + len(ssnd)) + b"AIFF" + comm + ssnd
 
 
+class Container:
+    """A file as sox or ffmpeg writes it, with the chunks they add (sox's
+    comment, free room, an annotation), made when a case first needs it, so
+    that CTest's case list stays quick. What kelvo must write is sox's own
+    reading of the same file, as a PC's little-endian (unsigned if 8-bit)."""
+
+    def __init__(self, kind, bits, rate, channels, frames, command):
+        self.kind, self.bits, self.rate, self.channels = kind, bits, rate, channels
+        self.sample_bytes = frames * channels * bits // 8
+        self.command = command
+        self.made = None
+
+    def _make(self):
+        if self.made is None:
+            with tempfile.TemporaryDirectory() as t:
+                path = os.path.join(t, "made")
+                subprocess.run([a.replace("{f}", path) for a in self.command], check=True,
+                               stdin=subprocess.DEVNULL)
+                with open(path, "rb") as f:
+                    source = f.read()
+                encoding = "unsigned-integer" if self.bits == 8 else "signed-integer"
+                samples = subprocess.run(["sox", "-D", "-t", self.kind, path, "-t", "raw", "-e", encoding,
+                                          "-b", str(self.bits), "-L", "-"],
+                                         check=True, stdout=subprocess.PIPE).stdout
+            self.made = source, samples
+        return self.made
+
+    def source(self):
+        return self._make()[0]
+
+    def samples(self):
+        return self._make()[1]
+
+
+def by_sox(kind, bits, rate, channels, frames, encoding="signed-integer"):
+    """A tone of its own in every channel, so that channels mixed up show."""
+    tones = [w for c in range(channels) for w in ("sine", str(300 + 110 * c))]
+    return Container(kind, bits, rate, channels, frames,
+                     ["sox", "-D", "-R", "-r", str(rate), "-c", str(channels), "-n", "-b", str(bits),
+                      "-e", encoding, "-t", kind, "{f}", "synth", "%ds" % frames] + tones)
+
+
+CONTAINERS = {
+    # 51200 bytes of samples: more than one buffer of KELVO.EXE.
+    "aiff16": by_sox("aiff", 16, 8000, 2, 12800),
+    "aifc24": by_sox("aifc", 24, 11025, 2, 13230),
+    # AIFF-C with little-endian samples ('sowt'), which are copied as they are.
+    "sowt16": Container("aifc", 16, 8000, 2, 4000,
+                        ["ffmpeg", "-v", "error", "-f", "lavfi", "-i",
+                         "aevalsrc=exprs=0.5*sin(440*2*PI*t)|0.5*sin(660*2*PI*t):s=8000:d=0.5",
+                         "-c:a", "pcm_s16le", "-fflags", "+bitexact", "-map_metadata", "-1", "-f", "aiff", "{f}"]),
+    "au16": by_sox("au", 16, 8000, 2, 4000),
+    "caf8": by_sox("caf", 8, 8000, 1, 4000),
+    "caf_float": by_sox("caf", 32, 8000, 2, 100, "floating-point"),
+    "aiff_ten": by_sox("aiff", 16, 8000, 10, 100),
+}
+
+
+def sample_start(source, chunk):
+    """Where the samples begin: behind the 16 bytes that open AIFF's SSND
+    (id, size, offset 0, block size) and CAF's data (id, 64-bit size, edit count)."""
+    return source.index(chunk) + 16
+
+
+def resolved(value):
+    """A container's bytes are only made when a case asks for them."""
+    return value() if callable(value) else value
+
+
 # 64 KiB of 16-bit stereo, both byte orders; 24-bit mono; the little-endian
 # one behind a WAVE header; silence.
 BIG16_STEREO = sound(16384, 2)
@@ -135,6 +207,23 @@ def conversion(name, action, bits, size, rate=44100, channels=None):
     # An older, longer file of the target's name is replaced.
     return Case(name, tail, 0, rows,
                 files={"{i}": d, "{o}": b"\xEE" * (size + 5000)}, target=head + body)
+
+
+def from_header(name, key, action):
+    """Three arguments on a container: its width, rate and channels in the
+    header, then its samples; an older, longer target is replaced."""
+    c = CONTAINERS[key]
+    n = c.sample_bytes
+    head = header(n, c.bits, c.rate, c.channels) if action == "2wav" else b""
+    rows = [start_line(c.bits, c.rate)] + [b"wave-header geschrieben"] * (action == "2wav") + [b"%d byte" % n, b"ende"]
+    return Case(name, "{i} {o} %s" % action, 0, rows, files={"{i}": c.source, "{o}": b"\xEE" * (n + 5000)},
+                target=lambda: head + c.samples(), check=lambda case, results: (
+                    None if len(c.samples()) == n else "sox read %d bytes of samples, not %d" % (len(c.samples()), n)))
+
+
+def cut(source, samples):
+    """An AIFF cut `samples` bytes into its SSND chunk."""
+    return source[:sample_start(source, b"SSND") + samples]
 
 
 def number(name, width, rate, row):
@@ -251,7 +340,7 @@ def floppy_image():
 FLOPPY_BYTES = (2880 - 1 - 18 - 14) * 512
 # KELVO.EXE's write buffer. The diskette takes this many full ones, and the
 # room left is less than the part of a buffer that follows them.
-BUFFER = 36864
+BUFFER = 49152
 FULL_BUFFERS = FLOPPY_BYTES // BUFFER
 ODD_END = (FULL_BUFFERS + 1) * BUFFER - 4095
 assert FLOPPY_BYTES - FULL_BUFFERS * BUFFER < ODD_END - FULL_BUFFERS * BUFFER - 1
@@ -264,9 +353,11 @@ HELP = [
     b"kelvo: dreht die bytes jedes samples einer rohen big-endian-aufnahme um",
     b"",
     b"  kelvo SOURCE TARGET ACTION WIDTH RATE [CHANNELS]",
-    b"  kelvo SOURCE          zeigt, was eine unbekannte datei enth\x84lt",
+    b"  kelvo SOURCE TARGET ACTION  liest breite, rate und kan\x84le aus dem kopf",
+    b"                              (AIFF, AIFF-C, RIFX, .au, CAF)",
+    b"  kelvo SOURCE                zeigt, was eine unbekannte datei enth\x84lt",
     b"",
-    b"  SOURCE    rohe samples ohne kopf; wird nur gelesen",
+    b"  SOURCE    rohe samples ohne kopf, oder eine datei mit kopf; wird nur gelesen",
     b"  TARGET    wird ersetzt; nicht die quelle selbst",
     b"  ACTION    2wav (wave-kopf, dann samples) oder 2sd (nur samples)",
     b"  WIDTH     16 oder 24 (bit je sample)",
@@ -274,6 +365,7 @@ HELP = [
     b"  CHANNELS  1 bis 8; ohne angabe 1 (mono)",
     b"",
     b"  beispiel: kelvo take1.raw take1.wav 2wav 24 48000 2",
+    b"            kelvo take2.aif take2.wav 2wav",
     b"",
     b"status 0: fertig. die \x81brigen status und meldungen stehen in der",
     b"anleitung: man kelvo, README.txt (windows), KELVO.TXT (dos).",
@@ -300,7 +392,7 @@ def look_check(rows):
     row of the picture. Nothing follows the last row."""
     def check(case, results):
         got = results["screen"][1:]
-        want = wrapped([r if isinstance(r, re.Pattern) else fill(r, results["index"]) for r in rows])
+        want = wrapped([r if isinstance(r, re.Pattern) else fill(r, results["index"]) for r in resolved(rows)])
         while got and got[-1] == b"":
             got = got[:-1]
         if len(got) != len(want):
@@ -310,6 +402,21 @@ def look_check(rows):
                 return "row %d: %r, expected %r" % (n + 2, g, w if isinstance(w, bytes) else w.pattern)
         return None
     return check
+
+
+def look_at_header(name, key, fields, second):
+    """The look at a container: its header's fields and, for one kelvo
+    converts, where its samples lie and the command that converts it."""
+    c = CONTAINERS[key]
+    def rows():
+        source = c.source()
+        head = [b"{i}: %d byte" % len(source), b"die datei hat schon einen kopf: " + fields, second]
+        if second.startswith(b"gleitkomma"):
+            return head
+        chunk = b"SSND" if c.kind.startswith("ai") else b"data"
+        return head + [b"die samples: ab byte %d, %d byte" % (sample_start(source, chunk), c.sample_bytes),
+                       b"kelvo liest den kopf selbst:", b"kelvo {i} TARGET 2wav"]
+    return Case(name, "{i}", 4, None, files={"{i}": c.source}, check=look_check(rows))
 
 
 def warning(seen, said):
@@ -434,24 +541,54 @@ CASES = [
          b"kelvo {i} TARGET 2wav 24 RATE 1"])),
     Case("look_wave", "{i}", 4, None, files={"{i}": WAVE16_STEREO}, check=look_check(
         [b"{i}: 65580 byte", b"die datei hat schon einen kopf: RIFF WAVE, 2 kan\x84le, 16 bit, 44100 hz",
-         b"ein spieler liest sie so; kelvo braucht rohe samples ohne kopf"])),
+         b"schon in der bytefolge eines pc, ein spieler liest sie so; sonst etwa: ffmpeg -i {i} TARGET.wav"])),
     Case("look_silence", "{i}", 5, None, files={"{i}": SILENCE}, check=look_check(
         [b"{i}: 65536 byte", b"die daten entscheiden nichts: sie sind still", LOOK_BIG[1],
          picture(b"16 bit big-endian", True), picture(b"16 bit little-endian", True),
          b"kelvo kann nicht sagen, wie diese datei zu lesen ist"])),
+    look_at_header("look_aiff", "aiff16", b"AIFF, 2 kan\x84le, 16 bit, 8000 hz", LOOK_BIG[0]),
+    look_at_header("look_aifc_sowt", "sowt16", b"AIFF-C, 2 kan\x84le, 16 bit, 8000 hz", LOOK_LITTLE[0]),
+    look_at_header("look_caf_8", "caf8", b"CAF, 1 kanal, 8 bit, 8000 hz",
+                   b"8 bit mit vorzeichen; ein wave h\x84lt sie ohne"),
+    look_at_header("look_caf_float", "caf_float", b"CAF, 2 kan\x84le, 32 bit, 8000 hz",
+                   b"gleitkomma-samples: kelvo wandelt sie nicht; sonst etwa: ffmpeg -i {i} TARGET.wav"),
 
     # A source with a header is refused before the target is touched: one
-    # line names the file and the header, then the run-time error.
+    # line names the file and the header, then the run-time error. An AIFF
+    # kelvo converts itself, so the line points to the three-argument form.
     Case("refuse_wave", "{i} {o} 2wav 16 44100", 217, [start_line(16, 44100)],
          stdout=b"file `{i}' already has a header: RIFF WAVE\r\n" + report(217) + b"\r\n",
          files={"{i}": WAVE16_STEREO, "{o}": b"keep me"}, target=b"keep me"),
     Case("refuse_aiff", "{i} {o} 2sd 16 44100 2", 217, [start_line(16, 44100)],
-         stdout=b"file `{i}' already has a header: AIFF\r\n" + report(217) + b"\r\n",
+         stdout=b"file `{i}' already has a header: AIFF" + READS_HEADER + b"\r\n" + report(217) + b"\r\n",
          files={"{i}": aiff(BIG16_STEREO, 2, 16, 44100), "{o}": LITTLE16_STEREO},
          target=LITTLE16_STEREO),
     Case("refuse_wave_on_screen", "{i} {o} 2sd 16 44100", 217,
          [start_line(16, 44100), b"file `{i}' already has a header: RIFF WAVE", report(217)],
          redirect=False, files={"{i}": WAVE16_STEREO}),
+
+    # Three arguments: the source's header decides. The same bytes as the
+    # Linux program writes, which is sox's reading of the file.
+] + [from_header("header_%s_%s" % (key, action), key, action)
+     for key in ("aiff16", "aifc24", "sowt16", "au16", "caf8") for action in ("2wav", "2sd")] + [
+    # A cut file: the whole frames there, and a header that states them.
+    Case("header_cut_aiff", "{i} {o} 2wav", 100,
+         [start_line(16, 8000), b"wave-header geschrieben", percent(BUFFER, 50001)],
+         stdout=report(100) + b"\r\n", files={"{i}": lambda: cut(CONTAINERS["aiff16"].source(), 50001)},
+         target=lambda: header(50000, 16, 8000, 2) + CONTAINERS["aiff16"].samples()[:50000]),
+    # A header kelvo does not convert is refused before anything is created.
+    Case("header_float_refused", "{i} {o} 2wav", 217, [],
+         stdout=b"file `{i}' already has a header: CAF, 32-bit float\r\n" + report(217) + b"\r\n",
+         files={"{i}": CONTAINERS["caf_float"].source}),
+    Case("header_ten_channels_refused", "{i} {o} 2sd", 217, [],
+         stdout=b"file `{i}' already has a header: AIFF, 10 kan\x84le\r\n" + report(217) + b"\r\n",
+         files={"{i}": CONTAINERS["aiff_ten"].source}),
+    # The numbers given with a header there: refused, with the way that works.
+    Case("header_five_arguments", "{i} {o} 2wav 16 8000", 217, [start_line(16, 8000)],
+         stdout=b"file `{i}' already has a header: AIFF" + READS_HEADER + b"\r\n" + report(217) + b"\r\n",
+         files={"{i}": CONTAINERS["aiff16"].source}),
+    # Three arguments and no header: a wrong command line, nothing created.
+    Case("headerless_three_arguments", "{i} {o} 2wav", 0, [NO_HEADER], files={"{i}": BIG16_STEREO}),
 
     # A source that is surely of another byte order or width: the run is
     # kept, and a warning goes below its last line, also below DOS's report.
@@ -471,11 +608,11 @@ CASES = [
     Case("warning_below_report_at_row_start", "{i} {o} 2sd 16 44100", 100,
          [start_line(16, 44100), report(100), warning(b"16 bit little-endian, mono", b"16 bit big-endian")],
          redirect=False, files={"{i}": LITTLE16_MONO[:4000] + b"\x00"}, target=swap(LITTLE16_MONO[:4000], 2)),
-    # Ctrl-C at the second buffer's write leaves the cursor behind the progress text.
+    # Ctrl-C at the first buffer's write leaves the cursor behind the progress text.
     Case("warning_after_ctrl_c", "{i} {o} 2sd 16 44100", 255,
-         [start_line(16, 44100), percent(2 * BUFFER, 80000),
+         [start_line(16, 44100), percent(BUFFER, 80000),
           warning(b"16 bit little-endian, mono", b"16 bit big-endian")],
-         options="/DC40,2", files={"{i}": LITTLE16_MONO}, target=swap(LITTLE16_MONO[:2 * BUFFER], 2)),
+         options="/DC40,1", files={"{i}": LITTLE16_MONO}, target=swap(LITTLE16_MONO[:BUFFER], 2)),
 
     # Failures: the report on standard output, the status its number.
     Case("missing_source", "NOSUCH.RAW {o} 2sd 16 44100", 2,
@@ -590,9 +727,23 @@ CASES += [Case(name, "{i} {o} 2sd 16 44100", 255, None, options="/D%s%s,3" % (ki
                files={"{i}": data(1 << 20)}, target=None, check=check)
           for name, kind, ah, check in BREAKS]
 
+# The handlers the processor and DOS call find DS anything. At the second
+# buffer's write a critical error (write fault, 0Ah) fails it, which ends the
+# run with 150 + 10 and the first buffer in the target; a divide error ends it
+# with 200 and the way out writes the second buffer too.
+CASES += [Case(name, "{i} {o} 2sd 16 44100", code,
+               [start_line(16, 44100), percent(2 * BUFFER, 3 * BUFFER)], stdout=report(code) + b"\r\n",
+               options="/D%s40,2" % kind, files={"{i}": data(3 * BUFFER)},
+               target=swap(data(buffers * BUFFER), 2))
+          for name, kind, code, buffers in [("critical_error_at_write", "E", 160, 1),
+                                            ("divide_error", "Z", 200, 2)]]
+
 
 def dos_id(index):
-    return "C%02d" % index
+    # In hex, the case names keep their 8 characters up to 256 cases, as
+    # NAME79 and NAME80 count on.
+    assert index < 256
+    return "C%02X" % index
 
 
 def names(index):
@@ -617,9 +768,10 @@ def wrapped(rows, columns=80):
 
 
 def run(args):
-    if shutil.which("dosbox") is None:
-        print("dosbox is not installed; scripts/install-deps installs it")
-        return 1
+    for tool in ("dosbox", "sox", "ffmpeg"):
+        if shutil.which(tool) is None:
+            print("%s is not installed; scripts/install-deps test installs it" % tool)
+            return 1
     work = args.dir
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, "c"))
@@ -632,7 +784,7 @@ def run(args):
         for name, content in case.files.items():
             drive = "d" if name.startswith("D:") else "c"
             with open(os.path.join(work, drive, fill(name[2:] if drive == "d" else name, index)), "wb") as f:
-                f.write(content)
+                f.write(resolved(content))
         if case.env87 is not None:
             lines.append("SET 87=%s" % case.env87)
         line = "HARNESS %s %s %s" % (case.options, dos_id(index), fill(case.tail, index))
@@ -731,13 +883,14 @@ def check(case, index, work):
                 case.screen_from, "\n".join(map(repr, got)), "\n".join(map(repr, want))))
         if case.screen_from == 2 and "/P" not in case.options and r["screen"][0] != b"C:\\>KELVO":
             errors.append("the row above the output was cleared: %r" % r["screen"][0])
-    if case.target == "absent":
+    target = resolved(case.target)
+    if target == "absent":
         if r["target"] is not None:
             errors.append("a target was created")
-    elif case.target is not None and r["target"] != case.target:
+    elif target is not None and r["target"] != target:
         t = r["target"]
-        errors.append("target differs: %s bytes, expected %d" % (None if t is None else len(t), len(case.target)))
-    if case.source_kept and "{i}" in case.files and r["source"] != case.files["{i}"]:
+        errors.append("target differs: %s bytes, expected %d" % (None if t is None else len(t), len(target)))
+    if case.source_kept and "{i}" in case.files and r["source"] != resolved(case.files["{i}"]):
         errors.append("the source was changed")
     if case.check:
         problem = case.check(case, r)

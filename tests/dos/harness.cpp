@@ -15,7 +15,8 @@
 // the BIOS does it (flag, key 0000h, INT 1Bh); with /Cn the child's INT 23h is called,
 // as DOS calls it on Ctrl-C. With /Dkhh,n the break arrives at the start of
 // the n-th DOS request with AH = hh (hex): k is B for Ctrl-Break, C for
-// Ctrl-C. While the child runs, INT 21h treats a set BIOS break flag as a
+// Ctrl-C; or k is E for a critical error there (a write fault, through the
+// child's INT 24h), Z for a divide error (the child's INT 00h). While the child runs, INT 21h treats a set BIOS break flag as a
 // pending break at the start of every request, as FreeDOS does.
 #include "dienste.h"
 
@@ -29,13 +30,6 @@ uint32_t Ausfuehren(const char *name, const void *block);
 void Uhr_hook();
 void Dos_hook();
 [[noreturn]] void Dos_start();
-}
-
-static uint16_t Eigenes_segment()
-{
-    uint16_t cs;
-    asm("movw %%cs, %0" : "=r"(cs));
-    return cs;
 }
 
 static char Tail[130];
@@ -212,8 +206,8 @@ void Dos_start()
     Kind_tail[1 + k] = '\r';
     for (int i = 1; i < 12; ++i)
         Fcb[i] = ' ';
-    uint16_t cs = Eigenes_segment();
-    Exec_block block = {0, Offset(Kind_tail), cs, Offset(Fcb), cs, Offset(Fcb), cs};
+    uint16_t cs = Segment_code(), ds = Segment_daten();
+    Exec_block block = {0, Offset(Kind_tail), ds, Offset(Fcb), ds, Offset(Fcb), ds};
 
     uint16_t uhr_off = Fern_lies16(0, 0x70), uhr_seg = Fern_lies16(0, 0x72);
     Uhr_alt[0] = uhr_off;
@@ -233,9 +227,10 @@ void Dos_start()
     bool flagge = Fern_lies(0x40, 0x71) & 0x80;
     // 0040:001A and 0040:001C: head and tail of the keyboard buffer.
     bool tasten_leer = Fern_lies16(0x40, 0x1A) == Fern_lies16(0x40, 0x1C);
-    // The child lies above the harness's 64 KiB and below video memory; a
-    // vector left pointing there would survive into every later case.
-    uint16_t frei = (uint16_t)(cs + 0x1000);
+    // The child lies above the harness's 64 KiB data segment, the end of
+    // its memory, and below video memory; a vector left pointing there
+    // would survive into every later case.
+    uint16_t frei = (uint16_t)(ds + 0x1000);
     bool vektoren = v00[0] == Fern_lies16(0, 0) && v00[1] == Fern_lies16(0, 2) &&
                     v1b[0] == Fern_lies16(0, 0x6C) && v1b[1] == Fern_lies16(0, 0x6E) &&
                     (v00[1] < frei || v00[1] >= 0xA000) && (v1b[1] < frei || v1b[1] >= 0xA000);

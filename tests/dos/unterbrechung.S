@@ -1,6 +1,27 @@
 # The harness's interrupt hooks, which press Ctrl-Break or Ctrl-C for the child.
+# They find DS anything and take the harness's own from the code segment.
         .code16
         .text
+
+# Goes on to the handler whose far address is at ZIEL, in the harness's data,
+# with every register and flag as it is: the address goes on the stack, for a
+# far return.
+        .macro weiter ziel
+        sub $4, %sp
+        push %bp
+        mov %sp, %bp
+        push %ds
+        push %ax
+        mov %cs:Datensegment, %ds
+        mov \ziel, %ax
+        mov %ax, 2(%bp)
+        mov \ziel+2, %ax
+        mov %ax, 4(%bp)
+        pop %ax
+        pop %ds
+        pop %bp
+        lret
+        .endm
 
 # INT 1Ch, the BIOS timer tick (18.2 a second). When the countdown, started
 # by the child's first file creation, runs out and the child has taken over the vector Ziel_vektor (1Bh or
@@ -8,22 +29,24 @@
 # Ctrl-Break, for 23h as DOS does when it sees Ctrl-C.
         .globl Uhr_hook
 Uhr_hook:
-        cmpw $0, %cs:Ticks_bis_pause
-        je 3f
-        decw %cs:Ticks_bis_pause
-        jnz 3f
         push %ds
+        push %es
         push %ax
         push %bx
+        mov %cs:Datensegment, %ds
+        cmpw $0, Ticks_bis_pause
+        je 5f
+        decw Ticks_bis_pause
+        jnz 5f
         xor %ax, %ax
-        mov %ax, %ds
-        mov %cs:Ziel_vektor, %bx        # 0000:006C for INT 1Bh, 0000:008C for INT 23h
-        mov (%bx), %ax
-        cmp %ax, %cs:Pause_alt
+        mov %ax, %es
+        mov Ziel_vektor, %bx            # 0000:006C for INT 1Bh, 0000:008C for INT 23h
+        mov %es:(%bx), %ax
+        cmp %ax, Pause_alt
         jne 4f
-        movw $1, %cs:Ticks_bis_pause    # the child has not hooked it yet: next tick
+        movw $1, Ticks_bis_pause        # the child has not hooked it yet: next tick
         jmp 5f
-4:      movw $1, %cs:Pause_gerufen
+4:      movw $1, Pause_gerufen
         # A Ctrl-C handler ends the child without returning here: acknowledge
         # the timer interrupt first (port 20h, EOI), or the timer would stop.
         mov $0x20, %al
@@ -32,11 +55,12 @@ Uhr_hook:
         jne 6f
         call Bios_pause
 6:      pushf
-        lcall *(%bx)
+        lcall *%es:(%bx)
 5:      pop %bx
         pop %ax
+        pop %es
         pop %ds
-3:      ljmp *%cs:Uhr_alt
+        weiter Uhr_alt
 
 
 # What the BIOS keyboard handler does on Ctrl-Break before it calls INT 1Bh:
@@ -66,7 +90,8 @@ Bios_pause:
 # for Bruch_art 'C' a Ctrl-C, which DOS answers with INT 23h; for 'B' a
 # Ctrl-Break, which the BIOS answers with INT 1Bh. INT 23h is called with the
 # registers and stack of the request, and a return from it goes on with the
-# request, as in DOS.
+# request, as in DOS. For 'E' the request meets a critical error, for 'Z'
+# the child a divide error.
         .globl Dos_hook
 Dos_hook:
         push %ds
@@ -80,30 +105,60 @@ Dos_hook:
         pop %ds
         int $0x23
         jmp Dos_hook
-1:      pop %ax
-        pop %ds
+1:      mov %cs:Datensegment, %ds
+        pop %ax
         # The timer's countdown starts at the child's first creation of a file.
-        cmpw $0, %cs:Ticks_nach_anlegen
+        cmpw $0, Ticks_nach_anlegen
         je 4f
         cmp $0x3C, %ah
         jne 4f
         push %ax
-        mov %cs:Ticks_nach_anlegen, %ax
-        mov %ax, %cs:Ticks_bis_pause
-        movw $0, %cs:Ticks_nach_anlegen
+        mov Ticks_nach_anlegen, %ax
+        mov %ax, Ticks_bis_pause
+        movw $0, Ticks_nach_anlegen
         pop %ax
-4:      cmpw $0, %cs:Bruch_nach
+4:      cmpw $0, Bruch_nach
         je 2f
-        cmp %cs:Bruch_ah, %ah
+        cmp Bruch_ah, %ah
         jne 2f
-        decw %cs:Bruch_nach
+        decw Bruch_nach
         jnz 2f
-        movw $1, %cs:Pause_gerufen
-        cmpb $'B', %cs:Bruch_art
+        cmpb $'E', Bruch_art
+        je 8f
+        cmpb $'Z', Bruch_art
+        je 9f
+        movw $1, Pause_gerufen
+        cmpb $'B', Bruch_art
+        pop %ds                         # the request's own DS again; the flags stay
         je 3f
         int $0x23
-        jmp 2f
+        jmp 7f
 3:      call Bios_pause
         int $0x1B
         jmp Dos_hook
-2:      ljmp *%cs:Dos_alt
+2:      pop %ds
+7:      weiter Dos_alt
+
+# A write fault (code 0Ah in DI) on drive A:, as DOS reports it to INT 24h
+# with fail, retry and ignore allowed. Failed, the request ends with the
+# carry flag and DOS's code 83; any other answer lets it go on to DOS.
+8:      pop %ds
+        push %ax
+        push %di
+        mov $0x0A, %di
+        mov $0x3F00, %ax                # AH: a write to the data area, all three answers allowed
+        int $0x24
+        cmp $3, %al
+        pop %di
+        pop %ax
+        jne 7b
+        mov $83, %ax
+        push %bp
+        mov %sp, %bp
+        orw $1, 6(%bp)                  # the carry flag in the FLAGS that IRET takes back
+        pop %bp
+        iret
+
+# A divide error, raised as the processor raises one, with the request's registers.
+9:      pop %ds
+        int $0x00

@@ -1,11 +1,6 @@
 // The command line as a user types it: which German line answers it, and
 // that a rejected command line touches no file, repeats its line on standard
 // error and ends with status 2.
-#include <dirent.h>
-
-#include <cstdio>
-#include <set>
-
 #include "files.h"
 #include "terminal.h"
 
@@ -16,16 +11,6 @@ const std::string Bad_action = "ungultige aktion";
 const std::string Bad_width = "ungultige bitrate";
 const std::string Bad_rate = "ungultige samplerate";
 const std::string Bad_channels = "ungultige kanalzahl";
-
-std::set<std::string> listing(const std::string &dir)
-{
-    std::set<std::string> names;
-    DIR *d = opendir(dir.c_str());
-    while (dirent *e = readdir(d))
-        names.insert(e->d_name);
-    closedir(d);
-    return names;
-}
 
 struct Rejected {
     const char *name;

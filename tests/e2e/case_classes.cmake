@@ -21,7 +21,14 @@ set(processor_cases
   "^Table/LookAtRecording\\."
   "^Table/LookUndecided\\."
   "^Table/Warning\\."
+  # A name's bytes are read as char, which arm64 and s390x keep unsigned.
+  "^Table/PastedName\\."
   "^Table/PipeTarget\\."
+  "^Table/ConvertedFromContainer\\."
+  "^Table/ContainerLayout\\."
+  "^Table/LookAtConvertible\\."
+  "^Table/ContainerReadBack\\."
+  "^Table/ContainerIntoPipe\\."
   "^PipeTargetStopped\\."
   # The way out once per step: a stop's write-out and header rewrite, a
   # failing write-out, close and rewrite, both together, a size limit, a

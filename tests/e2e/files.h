@@ -1,16 +1,19 @@
 // Files for one test: a fresh directory, sample data, the expected bytes.
 #pragma once
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +76,21 @@ inline std::string shell(const std::string &command)
     int status = pclose(p);
     EXPECT_EQ(status, 0) << command;
     return out;
+}
+
+// The names in a folder, sorted, without . and ..
+inline std::vector<std::string> listing(const std::string &dir)
+{
+    std::vector<std::string> names;
+    DIR *d = opendir(dir.c_str());
+    if (d == nullptr)
+        return {"(cannot read " + dir + ")"};
+    while (dirent *e = readdir(d))
+        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..")
+            names.push_back(e->d_name);
+    closedir(d);
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 inline bool exists(const std::string &path)

@@ -7,17 +7,6 @@
 
 namespace {
 
-std::vector<std::string> lines_of(const std::string &text)
-{
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    if (start < text.size())
-        lines.push_back(text.substr(start) + " (no line end)");
-    return lines;
-}
-
 Plain look(const Scratch &s, const std::string &name, const std::vector<std::string> &env = {"LC_ALL=C"},
            const std::string &in = "/dev/null", const std::string &in_bytes = "")
 {
@@ -169,7 +158,24 @@ std::string fields_line(const containers::Container &c, bool utf8)
     line += ", " + std::to_string(c.channels) + (c.channels == 1 ? " kanal, " : utf8 ? " kanäle, " : " kanale, ");
     if (c.bits != 0)
         line += std::to_string(c.bits) + " bit, ";
-    return line + std::to_string(c.rate) + " hz";
+    return line + (c.rate == 0 ? "rate nicht angegeben" : std::to_string(c.rate) + " hz");
+}
+
+// Below the fields: for a container kelvo converts, its byte order, where its
+// samples are and the command; for any other, why not and another tool's.
+std::vector<std::string> tail_lines(const containers::Container &c, bool utf8)
+{
+    if (c.converted == 0) {
+        const bool pc = c.format.find("WAVE") != std::string::npos || c.format == "Wave64";
+        return {std::string(pc ? "schon in der bytefolge eines pc, ein spieler liest sie so"
+                               : "komprimiert: kelvo wandelt sie nicht") +
+                "; sonst etwa: ffmpeg -i take.wav TARGET.wav"};
+    }
+    return {utf8 ? "big-endian: das höhere byte zuerst; ein pc erwartet das niedere zuerst"
+                 : "big-endian: das hohere byte zuerst; ein pc erwartet das niedere zuerst",
+            "die samples: ab byte " + std::to_string(c.bytes.size() - c.converted) + ", " +
+                std::to_string(c.converted) + " byte",
+            "kelvo liest den kopf selbst:", "kelvo take.wav TARGET 2wav"};
 }
 
 TEST_P(LookAtHeader, FormatAndFieldsStatus4)
@@ -182,10 +188,11 @@ TEST_P(LookAtHeader, FormatAndFieldsStatus4)
         Plain r = look(s, "take.wav", {utf8 ? "LANG=C.UTF-8" : "LANG=C"});
         EXPECT_EQ(r.status, 4);
         EXPECT_EQ(r.err, "");
-        EXPECT_EQ(lines_of(r.out),
-                  (std::vector<std::string>{"take.wav: " + std::to_string(c.bytes.size()) + " byte",
-                                            fields_line(c, utf8),
-                                            "ein spieler liest sie so; kelvo braucht rohe samples ohne kopf"}));
+        std::vector<std::string> expected = {"take.wav: " + std::to_string(c.bytes.size()) + " byte",
+                                             fields_line(c, utf8)};
+        for (const std::string &l : tail_lines(c, utf8))
+            expected.push_back(l);
+        EXPECT_EQ(lines_of(r.out), expected);
     }
 }
 
@@ -362,7 +369,7 @@ TEST(LookCommand, QuotesANameWithABlank)
     write_file(s.path("my take.raw"), sound({16, true, 1, 1.0, 44100, 15}));
     Plain r = look(s, "my take.raw");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(lines_of(r.out).back(), "kelvo \"my take.raw\" TARGET 2wav 16 RATE 1");
+    EXPECT_EQ(lines_of(r.out).back(), "kelvo 'my take.raw' TARGET 2wav 16 RATE 1");
 }
 
 // A look that cannot be written is not a success.

@@ -116,6 +116,18 @@ inline Plain run_plain(const Plain_options &o)
     return r;
 }
 
+// The lines of a plain text; a last one without its line end says so.
+inline std::vector<std::string> lines_of(const std::string &text)
+{
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size())
+        lines.push_back(text.substr(start) + " (no line end)");
+    return lines;
+}
+
 inline Plain run_plain(const std::vector<std::string> &args, const std::string &dir, const std::string &out,
                        bool err_into_out = false, const std::string &term = "vt100",
                        const std::string &err_file = "")

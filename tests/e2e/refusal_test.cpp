@@ -14,6 +14,15 @@ std::string refusal(const std::string &name, const std::string &format)
     return report("file `" + name + "' already has a header: " + format, 473);
 }
 
+// A container kelvo converts itself is pointed to the three-argument form.
+std::string refusal(const std::string &name, const containers::Container &c)
+{
+    std::string format = c.format + (c.codec.empty() ? "" : " " + c.codec);
+    if (c.converted != 0)
+        format += "; kelvo SOURCE TARGET ACTION liest den kopf selbst";
+    return refusal(name, format);
+}
+
 class KnownHeader : public ::testing::TestWithParam<containers::Container> {};
 
 TEST_P(KnownHeader, RefusedAndTargetUntouched)
@@ -29,7 +38,7 @@ TEST_P(KnownHeader, RefusedAndTargetUntouched)
                 write_file(s.path("out"), old_target);
             Outcome r = run_kelvo({{"take", "out", action, "16", "44100"}, "vt100", s.dir()});
             EXPECT_EQ(r.status, 217);
-            EXPECT_EQ(r.err, refusal("take", c.format));
+            EXPECT_EQ(r.err, refusal("take", c));
             EXPECT_EQ(r.screen, screen_of({"start (16 / 44100)..."}));
             if (target_there)
                 EXPECT_EQ(read_file(s.path("out")), old_target);
@@ -55,7 +64,7 @@ TEST_P(KnownHeader, RefusedThroughAPipe)
         o.in_bytes = c.bytes;
         Plain r = run_plain(o);
         EXPECT_EQ(r.status, 217);
-        EXPECT_EQ(r.err, refusal("/dev/stdin", c.format));
+        EXPECT_EQ(r.err, refusal("/dev/stdin", c));
         EXPECT_FALSE(exists(s.path("out")));
     }
 }

@@ -2,7 +2,7 @@
 """The bash completion in an interactive bash on a pseudo-terminal, as a user
 meets it: keys typed with Tab, then the command line bash holds.
 
-Usage: completion_line_test.py COMPLETION-FILE"""
+Usage: completion_line_test.py COMPLETION-FILE KELVO"""
 import os
 import pty
 import select
@@ -24,6 +24,9 @@ CASES = [
     ("kelvo take\\ \t", "kelvo take\\ 3.raw "),
     ("kelvo take\\ 3.raw out.wav 2\t\t", "kelvo take\\ 3.raw out.wav 2"),
     ("kelvo take\\ 3.raw out.wav 2s\t", "kelvo take\\ 3.raw out.wav 2sd "),
+    # A source with a header gives the width: none offered, with a blank in its name too.
+    ("kelvo song\\ 4.aif out.wav 2wav 1\t", "kelvo song\\ 4.aif out.wav 2wav 1"),
+    ("kelvo take\\ 3.raw out.wav 2wav 1\t", "kelvo take\\ 3.raw out.wav 2wav 16 "),
     # The one-argument form.
     ("kelvo --v\t", "kelvo --version "),
     ("kelvo --h\t", "kelvo --help "),
@@ -54,14 +57,17 @@ def read_until(fd, end, timeout=10):
 
 def main():
     completion = os.path.abspath(sys.argv[1])
+    kelvo_dir = os.path.dirname(os.path.abspath(sys.argv[2]))
     work = tempfile.mkdtemp()
     try:
         for name in ["a:b.raw", "x:y.wav", "take 3.raw", "other.raw"]:
             open(os.path.join(work, name), "w").close()
+        with open(os.path.join(work, "song 4.aif"), "wb") as f:
+            f.write(b"FORM\0\0\0\4AIFF")
         pid, fd = pty.fork()
         if pid == 0:
             os.chdir(work)
-            env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "dumb",
+            env = {"PATH": kelvo_dir + ":" + os.environ.get("PATH", "/usr/bin:/bin"), "TERM": "dumb",
                    "HOME": work, "INPUTRC": "/dev/null", "PS1": "$ "}
             os.execvpe("bash", ["bash", "--norc", "--noprofile", "-i"], env)
         # Ctrl-T prints the line being edited between two marks.

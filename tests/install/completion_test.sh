@@ -1,10 +1,15 @@
 #!/bin/bash
 # Sources the bash completion and checks what it offers at each position of
-# the command line. Usage: completion_test.sh COMPLETION-FILE
+# the command line. Usage: completion_test.sh COMPLETION-FILE KELVO
 set -u
 . "$1" || exit 1
 work=$(mktemp -d) && trap 'rm -rf "$work"' EXIT
+# The completion asks the kelvo on PATH whether a source has a header.
+mkdir "$work/bin" && ln -s "$(realpath "$2")" "$work/bin/kelvo" && PATH=$work/bin:$PATH
 cd "$work" && touch take1.raw take2.raw 'take 3.raw' other.raw a:b.raw x:y.wav && mkdir takes
+# Containers need no width: an AIFF's signature, and a named pipe of such a
+# name, which a look would wait on.
+printf 'FORM\0\0\0\4AIFF' >song.aif && cp song.aif c:d.aif && mkfifo pipe.aif
 
 failures=0
 # The words typed so far (the last one is being completed), then what must be
@@ -66,6 +71,12 @@ kelvo a b 2S;
 # width
 kelvo a b 2wav ;16|24
 kelvo a b 2wav 2;24
+# none for a source with a header, which gives width, rate and channels itself
+kelvo song.aif b 2wav ;
+kelvo song.aif b 2sd 1;
+kelvo c:d.aif b 2wav ;
+kelvo take1.raw b 2wav ;16|24
+kelvo pipe.aif b 2wav ;16|24
 # rate: the usual ones from 8000 to 192000
 kelvo a b 2wav 16 ;11025|16000|176400|192000|22050|32000|44100|48000|8000|88200|96000
 kelvo a b 2sd 24 4;44100|48000

@@ -8,6 +8,7 @@ import glob
 import gzip
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -175,8 +176,9 @@ def dos_zip(args, errors):
         names = z.namelist()
         if names != ["KELVO.EXE", "KELVO.TXT"]:
             return errors.append("the zip holds %r" % names)
+        exe = z.read("KELVO.EXE")
         with open(os.path.join(args.build, "KELVO.EXE"), "rb") as f:
-            if z.read("KELVO.EXE") != f.read():
+            if exe != f.read():
                 errors.append("KELVO.EXE in the zip is not the one built")
         text = z.read("KELVO.TXT")
 
@@ -203,6 +205,15 @@ def dos_zip(args, errors):
     missing = [c for c in DOS_CODES if not any(low <= c <= high for low, high in ranges)]
     if missing:
         errors.append("KELVO.TXT's table lacks the codes %r" % missing)
+    # DOS gives the program its PSP, the image and the paragraphs the MZ
+    # header asks beyond it; the memory KELVO.TXT names must hold them all.
+    last, pages, _, header_paragraphs, least = struct.unpack_from("<5H", exe, 2)
+    image = pages * 512 - (512 - last if last else 0) - header_paragraphs * 16
+    need = 256 + (image + 15) // 16 * 16 + least * 16
+    stated = re.search(rb"- (\d+) KiB of free conventional memory", text)
+    if not stated or int(stated[1]) * 1024 < need:
+        errors.append("KELVO.TXT names %s KiB of memory; KELVO.EXE takes %d bytes"
+                      % (stated and stated[1].decode(), need))
 
 
 def main():

@@ -1,11 +1,14 @@
 // kelvo.exe under Wine on a pseudo-terminal: the console as Windows has it,
 // stops, names in any script, long paths, other names for the source, files
 // that other programs hold open, devices as targets, the help and the look
-// as plain text, channel counts, sources with a header, the warning, and
-// the wait for a key in a console window of its own.
+// as plain text, the look's command lines typed into cmd, channel counts,
+// sources with a header, the header deciding with three arguments, the
+// warning, and the wait for a key in a console
+// window of its own.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <regex>
 
@@ -93,6 +96,8 @@ const Message Messages[] = {
     {"RateAboveHighest", {"a", "b", "2wav", "24", "768001", "8"}, "ungültige samplerate"},
     {"Channels", {"a", "b", "2sd", "16", "44100", "9"}, "ungültige kanalzahl"},
     {"NoChannels", {"a", "b", "2wav", "24", "44100", "0"}, "ungültige kanalzahl"},
+    // Three arguments: the header would decide, but the samples have none.
+    {"Headerless", {"a", "b", "2wav"}, "quelldatei ohne kopf: bit- und samplerate übergeben"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Umlaut, ::testing::ValuesIn(Messages),
@@ -397,12 +402,27 @@ bool shows(const std::vector<std::string> &rows, const std::string &text)
     return false;
 }
 
+size_t columns_of(const std::string &utf8)
+{
+    size_t n = 0;
+    for (unsigned char c : utf8)
+        n += (c & 0xC0) != 0x80;
+    return n;
+}
+
+// The last line written; one wider than the console's 80 columns filled
+// its rows, which are joined again.
 std::string last_line(const std::vector<std::string> &rows)
 {
-    for (size_t k = rows.size(); k-- > 0;)
-        if (!rows[k].empty())
-            return rows[k];
-    return "";
+    size_t k = rows.size();
+    while (k > 0 && rows[k - 1].empty())
+        --k;
+    if (k == 0)
+        return "";
+    std::string line = rows[--k];
+    while (k > 0 && columns_of(rows[k - 1]) == 80)
+        line = rows[--k] + line;
+    return line;
 }
 
 const std::string Waiting = "weiter mit einer taste ...";
@@ -426,6 +446,7 @@ TEST_P(Help, ShownOnTheConsoleWithStatus0)
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.screen[0], "kelvo: dreht die bytes jedes samples einer rohen big-endian-aufnahme um");
     EXPECT_TRUE(shows(r.screen, "kelvo SOURCE TARGET ACTION WIDTH RATE [CHANNELS]"));
+    EXPECT_TRUE(shows(r.screen, "kelvo SOURCE TARGET ACTION  liest breite, rate und kanäle aus dem kopf"));
     EXPECT_TRUE(shows(r.screen, "zeigt, was eine unbekannte datei enthält"));
     EXPECT_FALSE(shows(r.screen, Waiting));
 }
@@ -489,7 +510,7 @@ const Look Look_cases[] = {
      "sox -t raw -r RATE -e signed -b 16 -c 2 -L take.raw TARGET.wav"},
     {"Wave", "take.wav", wave_header_of(uint32_t(Take.size()), 44100, 16, 2) + reversed(Take, 16), 4,
      "die datei hat schon einen kopf: RIFF WAVE, 2 kanäle, 16 bit, 44100 hz",
-     "ein spieler liest sie so; kelvo braucht rohe samples ohne kopf"},
+     "schon in der bytefolge eines pc, ein spieler liest sie so; sonst etwa: ffmpeg -i take.wav TARGET.wav"},
     {"Silence", "still.raw", std::string(Take.size(), '\0'), 5, "die daten entscheiden nichts: sie sind still",
      "kelvo kann nicht sagen, wie diese datei zu lesen ist"},
 };
@@ -511,6 +532,103 @@ TEST(Looks, FileDroppedByItsFullPath)
         EXPECT_EQ(r.screen[0], "\"" + path + "\": 131072 byte");
         EXPECT_EQ(last_line(r.screen), "kelvo \"" + path + "\" TARGET 2wav 16 RATE 2");
     }
+}
+
+// The command lines for cmd: a name with a blank or one of cmd's own
+// characters in double quotes (an @ too, a splat in front in PowerShell),
+// .\ before a leading -, and for a name that no quotes keep as it is (%
+// names a variable even there, $ does in PowerShell) a sentence instead, and
+// the warning says the same. The kelvo line, with TARGET and RATE filled in
+// and run by Wine's cmd, converts that file and runs nothing else.
+struct Cmd_word {
+    const char *name;
+    std::string file, word;  // "" when no line can hold the name
+};
+
+void PrintTo(const Cmd_word &c, std::ostream *os) { *os << c.name; }
+
+class CmdWords : public ::testing::TestWithParam<Cmd_word> {};
+
+const std::string No_line = "dieser name passt in keine befehlszeile: bitte die datei umbenennen";
+
+TEST_P(CmdWords, LookAndWarning)
+{
+    const Cmd_word &c = GetParam();
+    Scratch s;
+    const std::string shown = c.word.empty() ? c.file : c.word;
+    write_file(s.path(c.file), Take);
+    Outcome big = run_kelvo({{c.file}, "vt100", s.dir()});
+    EXPECT_EQ(big.status, 0) << big.err;
+    EXPECT_EQ(big.screen[0], shown + ": 131072 byte");
+    EXPECT_EQ(last_line(big.screen), c.word.empty() ? No_line : "kelvo " + c.word + " TARGET 2wav 16 RATE 2");
+
+    write_file(s.path(c.file), reversed(Take, 16));
+    Outcome little = run_kelvo({{c.file}, "vt100", s.dir()});
+    EXPECT_EQ(little.status, 3) << little.err;
+    EXPECT_EQ(last_line(little.screen), c.word.empty() ? No_line
+                                                       : "sox -t raw -r RATE -e signed -b 16 -c 2 -L " + c.word +
+                                                             " TARGET.wav");
+    Outcome r = run_kelvo({{c.file, "out.wav", "2wav", "16", "44100", "2"}, "vt100", s.dir()});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "warnung: " + shown + " sieht nach 16 bit little-endian, stereo aus, nicht nach 16 bit "
+                     "big-endian; " + (c.word.empty() ? No_line : "mehr zeigt: kelvo " + c.word) + "\n");
+}
+
+TEST_P(CmdWords, TypedIntoCmd)
+{
+    const Cmd_word &c = GetParam();
+    if (c.word.empty())
+        GTEST_SKIP() << "no line to type";
+    Scratch s;
+    write_file(s.path(c.file), Take);
+    Outcome look = run_kelvo({{c.file}, "vt100", s.dir()});
+    const std::string line = last_line(look.screen), tail = " TARGET 2wav 16 RATE 2";
+    ASSERT_TRUE(line.size() > tail.size() && line.compare(line.size() - tail.size(), tail.size(), tail) == 0)
+        << line;
+    // cmd reads a batch file in the console's code page, as it takes what is typed.
+    const std::string folder = Kelvo.substr(0, Kelvo.rfind('\\'));
+    write_file(s.path("typed.txt"), "@set PATH=" + folder + ";%PATH%\r\n" + line.substr(0, line.size() - tail.size()) +
+                                        " out.wav 2wav 16 44100 2\r\n");
+    shell("iconv -f UTF-8 -t CP437 '" + s.path("typed.txt") + "' > '" + s.path("typed.cmd") + "'");
+    const std::vector<std::string> before = listing(s.dir());
+    Terminal::Options o{{"/c", "typed.cmd"}, "vt100", s.dir(), "", 25, 80, {"KELVO_ALONE=1"}};
+    o.program = "cmd";
+    Terminal t(o);
+    t.finish();
+    EXPECT_EQ(t.status(), 0) << t.err() << ::testing::PrintToString(t.rows());
+    EXPECT_TRUE(read_file(s.path("out.wav")) == wave_header_of(uint32_t(Take.size()), 44100, 16, 2) +
+                                                    reversed(Take, 16));
+    std::vector<std::string> after = before;
+    after.push_back("out.wav");
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(listing(s.dir()), after);
+}
+
+const Cmd_word Cmd_words[] = {
+    {"Plain", "take.raw", "take.raw"},
+    {"Blank", "take one.raw", "\"take one.raw\""},
+    {"Ampersand", "take & md PWNED.raw", "\"take & md PWNED.raw\""},
+    {"Caret", "take^1.raw", "\"take^1.raw\""},
+    {"Parentheses", "take (md PWNED).raw", "\"take (md PWNED).raw\""},
+    {"LeadingDash", "-take.raw", ".\\-take.raw"},
+    {"At", "@take.raw", "\"@take.raw\""},
+    {"Utf8", "Grüße.raw", "\"Grüße.raw\""},
+    {"Percent", "50%.raw", ""},
+    {"PowerShellSubexpression", "take $(md PWNED).raw", ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, CmdWords, ::testing::ValuesIn(Cmd_words),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// No Windows file has a double quote in its name: such a name is one that
+// cannot be opened, and no command line reaches the console.
+TEST(CmdWords, DoubleQuoteNamesNoFile)
+{
+    Scratch s;
+    write_file(s.path("q\"x.raw"), Take);
+    Outcome r = run_kelvo({{"q\"x.raw"}, "vt100", s.dir()});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(last_line(r.screen), "quell-, zieldatei, aktion, bit- und samplerate übergeben");
 }
 
 // Standard output into a file gets the same text in UTF-8 with CR LF line
@@ -626,6 +744,186 @@ TEST(KnownHeader, WaveSourceRefused)
         EXPECT_FALSE(exists(s.path("new.raw"))) << action;
     }
 }
+
+// Sources with a header as sox and ffmpeg write them, with the chunks they
+// add (sox's comment, free room, an annotation). With three arguments the
+// header decides, and the target holds what the Linux program writes: sox's
+// own reading of the file, little-endian, unsigned if 8-bit.
+struct Made {
+    const char *name, *file;
+    const char *kind;  // sox's name of the type
+    int bits, rate, channels;
+    size_t frames;
+    std::string make;  // the command that writes the file
+    std::string fields, order;  // the look's second and third line
+};
+
+void PrintTo(const Made &m, std::ostream *os) { *os << m.name; }
+
+// A tone of its own in every channel, so that channels mixed up show.
+std::string by_sox(const char *kind, int bits, int rate, int channels, size_t frames, const char *file,
+                   const char *encoding = "signed-integer")
+{
+    std::string c = std::string(SOX_PATH) + " -D -R -r " + std::to_string(rate) + " -c " + std::to_string(channels) +
+                    " -n -b " + std::to_string(bits) + " -e " + encoding + " -t " + kind + " " + file + " synth " +
+                    std::to_string(frames) + "s";
+    for (int k = 0; k < channels; ++k)
+        c += " sine " + std::to_string(300 + 110 * k);
+    return c;
+}
+
+std::string made(const Scratch &s, const std::string &make, const char *file)
+{
+    shell("cd '" + s.dir() + "' && " + make);
+    return read_file(s.path(file));
+}
+
+std::string read_by_sox(const Scratch &s, const Made &m)
+{
+    return shell(std::string(SOX_PATH) + " -D -t " + m.kind + " '" + s.path(m.file) + "' -t raw -e " +
+                 (m.bits == 8 ? "unsigned-integer" : "signed-integer") + " -b " + std::to_string(m.bits) + " -L -");
+}
+
+uint32_t be_at(const std::string &bytes, size_t offset)
+{
+    uint32_t v = 0;
+    for (size_t k = 0; k < 4; ++k)
+        v = v << 8 | uint8_t(bytes[offset + k]);
+    return v;
+}
+
+// Where the samples begin: .snd says so at byte 4; AIFF's SSND and CAF's
+// data chunk open with 16 bytes (id, size, offset or edit count).
+size_t sample_start(const std::string &bytes)
+{
+    if (bytes.compare(0, 4, ".snd") == 0)
+        return be_at(bytes, 4);
+    return bytes.find(bytes.compare(0, 4, "caff") == 0 ? "data" : "SSND") + 16;
+}
+
+class HeaderDecides : public ::testing::TestWithParam<Made> {};
+
+TEST_P(HeaderDecides, SameBytesAsLinux)
+{
+    const Made &m = GetParam();
+    Scratch s;
+    made(s, m.make, m.file);
+    const std::string samples = read_by_sox(s, m);
+    const size_t n = m.frames * size_t(m.channels * m.bits / 8);
+    ASSERT_EQ(samples.size(), n);
+    for (const char *action : {"2wav", "2sd"}) {
+        SCOPED_TRACE(action);
+        const bool wav = std::string(action) == "2wav";
+        write_file(s.path("out"), std::string(n + 5000, '\xEE'));
+        Outcome r = run_kelvo({{m.file, "out", action}, "vt100", s.dir()});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        std::vector<std::string> rows = {"start (" + std::to_string(m.bits) + " / " + std::to_string(m.rate) + ")..."};
+        if (wav)
+            rows.push_back("wave-header geschrieben");
+        rows.push_back(std::to_string(n) + " byte");
+        rows.push_back("ende");
+        EXPECT_EQ(r.screen, screen_of(rows));
+        EXPECT_TRUE(read_file(s.path("out")) ==
+                    (wav ? wave_header(uint32_t(n), uint32_t(m.rate), uint16_t(m.bits), uint16_t(m.channels)) : "") +
+                        samples);
+    }
+}
+
+// The look names the fields, where the samples lie and the command.
+TEST_P(HeaderDecides, LookPointsToThreeArguments)
+{
+    const Made &m = GetParam();
+    Scratch s;
+    const std::string bytes = made(s, m.make, m.file);
+    Outcome r = run_kelvo({{m.file}, "vt100", s.dir()});
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_EQ(r.err, "");
+    const size_t n = m.frames * size_t(m.channels * m.bits / 8);
+    const std::string file = m.file;
+    EXPECT_EQ(r.screen, screen_of({file + ": " + std::to_string(bytes.size()) + " byte",
+                                   "die datei hat schon einen kopf: " + m.fields, m.order,
+                                   "die samples: ab byte " + std::to_string(sample_start(bytes)) + ", " +
+                                       std::to_string(n) + " byte",
+                                   "kelvo liest den kopf selbst:", "kelvo " + file + " TARGET 2wav"}));
+}
+
+const std::string Big_first = "big-endian: das höhere byte zuerst; ein pc erwartet das niedere zuerst";
+
+const Made Made_cases[] = {
+    // 51200 bytes of samples, more than one buffer.
+    {"Aiff16Stereo", "take.aif", "aiff", 16, 8000, 2, 12800, by_sox("aiff", 16, 8000, 2, 12800, "take.aif"),
+     "AIFF, 2 kanäle, 16 bit, 8000 hz", Big_first},
+    {"Aifc24Stereo", "take.aifc", "aifc", 24, 11025, 2, 13230, by_sox("aifc", 24, 11025, 2, 13230, "take.aifc"),
+     "AIFF-C, 2 kanäle, 24 bit, 11025 hz", Big_first},
+    // AIFF-C with little-endian samples ('sowt'), which are copied as they are.
+    {"AifcSowt16Stereo", "sowt.aifc", "aifc", 16, 8000, 2, 4000,
+     std::string(FFMPEG_PATH) + " -v error -f lavfi -i 'aevalsrc=exprs=0.5*sin(440*2*PI*t)|0.5*sin(660*2*PI*t):"
+                                "s=8000:d=0.5' -c:a pcm_s16le -fflags +bitexact -map_metadata -1 -f aiff sowt.aifc",
+     "AIFF-C, 2 kanäle, 16 bit, 8000 hz", "little-endian: das niedere byte zuerst, wie ein pc es erwartet"},
+    {"Snd16Stereo", "take.au", "au", 16, 8000, 2, 4000, by_sox("au", 16, 8000, 2, 4000, "take.au"),
+     "Sun/NeXT .snd, 2 kanäle, 16 bit, 8000 hz", Big_first},
+    {"Caf8Mono", "take.caf", "caf", 8, 8000, 1, 4000, by_sox("caf", 8, 8000, 1, 4000, "take.caf"),
+     "CAF, 1 kanal, 8 bit, 8000 hz", "8 bit mit vorzeichen; ein wave hält sie ohne"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, HeaderDecides, ::testing::ValuesIn(Made_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A cut file: its whole frames converted, the header states them, 454.
+TEST(HeaderDecides, CutAiffKeepsWholeFrames)
+{
+    Scratch s;
+    const std::string whole = made(s, by_sox("aiff", 16, 8000, 2, 12800, "take.aif"), "take.aif");
+    const std::string samples = read_by_sox(s, Made_cases[0]);
+    write_file(s.path("cut.aif"), whole.substr(0, sample_start(whole) + 50001));
+    Outcome r = run_kelvo({{"cut.aif", "out.wav", "2wav"}, "vt100", s.dir()});
+    EXPECT_EQ(r.status, 454 % 256);
+    EXPECT_EQ(r.err, report("attempt to read past end of file `cut.aif'", 454));
+    EXPECT_EQ(r.screen[0], "start (16 / 8000)...");
+    EXPECT_TRUE(read_file(s.path("out.wav")) == wave_header(50000, 8000, 16, 2) + samples.substr(0, 50000));
+}
+
+// A header kelvo does not convert, or numbers given beside one kelvo does:
+// 473 before anything is created, an older target kept.
+struct Refused {
+    const char *name, *file;
+    std::string make;
+    std::vector<std::string> after;  // the arguments behind source and target
+    std::string words;               // the report's, behind "already has a header: "
+};
+
+void PrintTo(const Refused &r, std::ostream *os) { *os << r.name; }
+
+class HeaderRefused : public ::testing::TestWithParam<Refused> {};
+
+TEST_P(HeaderRefused, NothingCreated)
+{
+    const Refused &c = GetParam();
+    Scratch s;
+    made(s, c.make, c.file);
+    write_file(s.path("old.wav"), "kept");
+    for (const char *target : {"new.wav", "old.wav"}) {
+        std::vector<std::string> args = {c.file, target};
+        args.insert(args.end(), c.after.begin(), c.after.end());
+        Outcome r = run_kelvo({args, "vt100", s.dir()});
+        EXPECT_EQ(r.status, 473 % 256) << target;
+        EXPECT_EQ(r.err, report("file `" + std::string(c.file) + "' already has a header: " + c.words, 473)) << target;
+    }
+    EXPECT_FALSE(exists(s.path("new.wav")));
+    EXPECT_EQ(read_file(s.path("old.wav")), "kept");
+}
+
+const Refused Refused_cases[] = {
+    {"FloatCaf", "float.caf", by_sox("caf", 32, 8000, 2, 100, "float.caf", "floating-point"), {"2wav"},
+     "CAF, 32-bit float"},
+    {"TenChannelAiff", "ten.aif", by_sox("aiff", 16, 8000, 10, 100, "ten.aif"), {"2sd"}, "AIFF, 10 kanäle"},
+    {"AiffWithFiveArguments", "take.aif", by_sox("aiff", 16, 8000, 2, 100, "take.aif"), {"2wav", "16", "8000"},
+     "AIFF; kelvo SOURCE TARGET ACTION liest den kopf selbst"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, HeaderRefused, ::testing::ValuesIn(Refused_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // A source that is surely of the other byte order converts as asked and
 // ends with one warning line on standard error; the right order has none.
