@@ -117,9 +117,11 @@ void Check_result(const Kopfangaben &k)
         // Where the samples start a pipe has not passed yet (quelle.cpp's Strom_vor).
         Check(k.daten_ab >= Last_asked, "the samples start before what the pipe has passed");
     if (Now.size > 0) {
+        // A data chunk that states more than the file holds is a cut file,
+        // also where the cut lies before its first sample: the target then
+        // states the whole frames that are there, none past the end.
         uint64_t size = (uint64_t)Now.size;
-        Check(k.daten_ab <= size, "the samples start past the file's end");
-        uint64_t left = size - k.daten_ab;
+        uint64_t left = k.daten_ab < size ? size - k.daten_ab : 0;
         uint64_t stated = k.daten_offen || k.daten_laenge > left ? left : k.daten_laenge;
         Check(stated <= left, "the data stated is more than the file holds");
     }

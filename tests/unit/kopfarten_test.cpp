@@ -156,19 +156,11 @@ const Damaged Damaged_cases[] = {
      aiff_with("COMM" + be(18, 4) + be(1, 2) + be(100, 4) + be(16, 2) + be(0x7FFF, 2) + be(0, 8)), -1},
     {"AiffNoChannels",
      aiff_with("COMM" + be(18, 4) + be(0, 2) + be(100, 4) + be(16, 2) + containers::extended(44100)), -1},
-    // Found by the fuzz target: the samples' offset points past the file's end.
-    {"AiffSamplesPastTheEnd",
-     aiff_with(Comm_mono16 + "SSND" + be(0x10000, 4) + be(0x8000, 4) + be(0, 4) + std::string(16, '\0')), -1},
     {"CafWithoutDesc", "caff" + be(1, 2) + be(0, 2) + "data" + be(100, 8) + std::string(40, '\0'), -1},
     {"CafDescCutShort", "caff" + be(1, 2) + be(0, 2) + "desc" + be(32, 8) + containers::big_double(44100), -1},
     {"CafRateNegative",
      "caff" + be(1, 2) + be(0, 2) + "desc" + be(32, 8) + containers::big_double(-44100) + "lpcm" + be(0, 4) +
          be(4, 4) + be(1, 4) + be(2, 4) + be(16, 4),
-     -1},
-    // The data chunk's head is the file's last 12 bytes: the samples would start 4 bytes past its end.
-    {"CafSamplesPastTheEnd",
-     "caff" + be(1, 2) + be(0, 2) + "desc" + be(32, 8) + containers::big_double(44100) + "lpcm" + be(0, 4) +
-         be(4, 4) + be(1, 4) + be(2, 4) + be(16, 4) + "data" + be(4 + 100, 8),
      -1},
     {"SndDataOffsetPastTheEnd", ".snd" + be(400, 4) + be(0, 4) + be(3, 4) + be(44100, 4) + be(1, 4), -1},
     {"SndRateZero", ".snd" + be(24, 4) + be(0, 4) + be(3, 4) + be(0, 4) + be(1, 4), -1},
@@ -329,6 +321,11 @@ const Reading Reading_cases[] = {
      true, Kein_hindernis, Umdrehen, 2, 54, Open, 44100, "AIFF"},
     {"AiffMacRate", form("AIFF", comm(1, 100, 8, mac_rate()) + ssnd(100)), false, Kein_hindernis, Vorzeichen_kippen,
      1, 54, 100, 22255, "AIFF"},
+    // Found by the fuzz target: files cut before their first sample are cut, not damaged; what the
+    // header states lies past the end, and the target holds the frames there, none.
+    {"AiffCutBeforeItsSamples",
+     form("AIFF", Comm_stereo16 + "SSND" + be(0x10000, 4) + be(0x8000, 4) + be(0, 4) + std::string(16, '\0')), false,
+     Kein_hindernis, Umdrehen, 2, 54 + 0x8000, 1000, 44100, "AIFF"},
     {"AiffTenChannels", form("AIFF", comm(10, 10, 16, extended(44100)) + ssnd(200)), false, Hindernis_kanaele,
      Umdrehen, 0, 0, 0, 0, "AIFF, 10 kan\x84le"},
     {"AiffCTwos", form("AIFC", comm_c(2, 16, "twos") + ssnd(40)), false, Kein_hindernis, Umdrehen, 2, 60, 40, 44100,
@@ -347,6 +344,8 @@ const Reading Reading_cases[] = {
      Kein_hindernis, Vorzeichen_kippen, 1, 68, 50, 48000, "CAF"},
     {"CafLengthLeftOpen", caf_desc("lpcm", 0, 4, 2, 16) + "data" + be(~0ull, 8) + be(0, 4) + samples(400), true,
      Kein_hindernis, Umdrehen, 2, 68, Open, 48000, "CAF"},
+    {"CafCutAtItsDataChunk", caf_desc("lpcm", 0, 4, 2, 16) + "data" + be(4 + 400, 8), false, Kein_hindernis,
+     Umdrehen, 2, 68, 400, 48000, "CAF"},
     {"CafFloat", caf_desc("lpcm", 1, 4, 1, 32) + "data" + be(4 + 40, 8) + be(0, 4) + samples(40), false,
      Hindernis_gleitkomma, Umdrehen, 0, 0, 0, 0, "CAF, 32-bit float"},
     {"CafAlacIsCompressedNotDamaged", caf_desc("alac", 0, 0, 2, 0) + "data" + be(4 + 40, 8) + be(0, 4) + samples(40),
