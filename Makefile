@@ -8,6 +8,8 @@
 # make dos-zip: build/kelvo-dos-VERSION.zip alone
 # make windows: build-windows/kelvo.exe (MinGW-w64); make check-windows: its tests under Wine
 # make bench: install what is missing, run the benchmarks
+# make fuzz [FUZZ_SECONDS=60] [FUZZ_JOBS=1]: install clang, build the header
+#   readers' fuzz target in build-fuzz/ and run it for that long
 # doc/building.md's "Make targets" lists what each installs with apt-get.
 # On a machine without make or cmake, ./kelvo-make TARGET installs them first.
 
@@ -25,11 +27,11 @@ CONFIGURE = cmake -S . -B $(BUILD) --log-level=NOTICE -DCMAKE_INSTALL_PREFIX=$(P
 COMPILE = cmake --build $(BUILD) -j$(JOBS)
 
 # deps-build, deps-test, ...: the Debian packages for one kind of work.
-DEPS := deps-build deps-demo deps-deb deps-dos-zip deps-package deps-test deps-bench deps-windows
+DEPS := deps-build deps-demo deps-deb deps-dos-zip deps-package deps-test deps-bench deps-windows deps-clang
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all check demo install uninstall deb package dos-zip bench clean windows windows-exe $(DEPS)
+.PHONY: all check demo install uninstall deb package dos-zip bench fuzz clean windows windows-exe $(DEPS)
 
 # kelvo.exe comes from its own build folder with the MinGW-w64 cross compiler;
 # without that compiler plain make says so and goes on.
@@ -101,8 +103,18 @@ bench: deps-bench
 	bench/look
 	bench/dos/run $(BUILD)
 
+# A project of its own (tests/fuzz/), built with clang++; the corpus it grows
+# stays in build-fuzz/corpus for the next run.
+FUZZ_BUILD := build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 1
+fuzz: deps-build deps-clang
+	cmake -S tests/fuzz -B $(FUZZ_BUILD) --log-level=NOTICE -DCMAKE_CXX_COMPILER=clang++
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS)
+
 clean:
-	rm -rf $(BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD)
 
 # make check-arm64, make check-s390x: cross build in build-arm64/ or build-s390x/,
 # its Linux tests under qemu-user. make check-clang: clang++ build in build-clang/.

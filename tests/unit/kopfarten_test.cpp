@@ -321,6 +321,11 @@ const Reading Reading_cases[] = {
      true, Kein_hindernis, Umdrehen, 2, 54, Open, 44100, "AIFF"},
     {"AiffMacRate", form("AIFF", comm(1, 100, 8, mac_rate()) + ssnd(100)), false, Kein_hindernis, Vorzeichen_kippen,
      1, 54, 100, 22255, "AIFF"},
+    // Found by the fuzz target: files cut before their first sample are cut, not damaged; what the
+    // header states lies past the end, and the target holds the frames there, none.
+    {"AiffCutBeforeItsSamples",
+     form("AIFF", Comm_stereo16 + "SSND" + be(0x10000, 4) + be(0x8000, 4) + be(0, 4) + std::string(16, '\0')), false,
+     Kein_hindernis, Umdrehen, 2, 54 + 0x8000, 1000, 44100, "AIFF"},
     {"AiffTenChannels", form("AIFF", comm(10, 10, 16, extended(44100)) + ssnd(200)), false, Hindernis_kanaele,
      Umdrehen, 0, 0, 0, 0, "AIFF, 10 kan\x84le"},
     {"AiffCTwos", form("AIFC", comm_c(2, 16, "twos") + ssnd(40)), false, Kein_hindernis, Umdrehen, 2, 60, 40, 44100,
@@ -339,6 +344,8 @@ const Reading Reading_cases[] = {
      Kein_hindernis, Vorzeichen_kippen, 1, 68, 50, 48000, "CAF"},
     {"CafLengthLeftOpen", caf_desc("lpcm", 0, 4, 2, 16) + "data" + be(~0ull, 8) + be(0, 4) + samples(400), true,
      Kein_hindernis, Umdrehen, 2, 68, Open, 48000, "CAF"},
+    {"CafCutAtItsDataChunk", caf_desc("lpcm", 0, 4, 2, 16) + "data" + be(4 + 400, 8), false, Kein_hindernis,
+     Umdrehen, 2, 68, 400, 48000, "CAF"},
     {"CafFloat", caf_desc("lpcm", 1, 4, 1, 32) + "data" + be(4 + 40, 8) + be(0, 4) + samples(40), false,
      Hindernis_gleitkomma, Umdrehen, 0, 0, 0, 0, "CAF, 32-bit float"},
     {"CafAlacIsCompressedNotDamaged", caf_desc("alac", 0, 0, 2, 0) + "data" + be(4 + 40, 8) + be(0, 4) + samples(40),
