@@ -227,8 +227,8 @@ static const Kodierung Wave_kodierungen[] = {
     {2, "MS-ADPCM"}, {6, "A-law"}, {7, "mu-law"}, {0x11, "IMA-ADPCM"}, {0x55, "MP3"}, {0, nullptr}};
 
 // WAVEFORMAT: tag, channels, rate, bytes per second, frame, bits; an
-// extensible one names PCM or float in its subformat's first two bytes, in
-// the file's byte order as sox writes a RIFX.
+// extensible one names PCM or float in its subformat's first field. A RIFX
+// writer may turn that 32-bit field whole or, as sox does, in 16-bit halves.
 static void Fmt_lesen(const Bytes &d, Kopfangaben &k)
 {
     bool gross = Art == Kopf_rifx;
@@ -237,8 +237,11 @@ static void Fmt_lesen(const Bytes &d, Kopfangaben &k)
         return;
     }
     uint32_t tag = (uint32_t)Feld(d, 0, 2, gross);
-    if (tag == 0xFFFE && Da(d, 24, 2))
-        tag = (uint32_t)Feld(d, 24, 2, gross);
+    if (tag == 0xFFFE && Da(d, 24, 4)) {
+        tag = (uint32_t)Feld(d, 24, 4, gross);
+        if (tag > 0xFFFF)
+            tag >>= 16;
+    }
     k.kanaele = (uint32_t)Feld(d, 2, 2, gross);
     k.rate = (uint32_t)Feld(d, 4, 4, gross);
     uint32_t rahmen = (uint32_t)Feld(d, 12, 2, gross);

@@ -283,6 +283,15 @@ std::string rifx_fmt(uint32_t tag, uint32_t channels, uint32_t bits, size_t data
            be(44100 * frame, 4) + be(frame, 2) + be(bits, 2) + "data" + be(data, 4) + samples(data);
 }
 
+// WAVE_FORMAT_EXTENSIBLE, 24 bits in two channels; data1 is the subformat
+// GUID's first field as the writer put it.
+std::string rifx_extensible(const std::string &data1)
+{
+    return "RIFX" + be(60 + 600, 4) + "WAVE" + "fmt " + be(40, 4) + be(0xFFFE, 2) + be(2, 2) + be(44100, 4) +
+           be(44100 * 6, 4) + be(6, 2) + be(24, 2) + be(22, 2) + be(24, 2) + be(3, 4) + data1 +
+           std::string("\x00\x00\x00\x10\x80\x00\x00\xaa\x00\x38\x9b\x71", 12) + "data" + be(600, 4) + samples(600);
+}
+
 // The classic Mac rate, 22254.5454... Hz: 56EE8BA3h in 16.16 fixed point.
 std::string mac_rate()
 {
@@ -359,6 +368,12 @@ const Reading Reading_cases[] = {
      "Sun/NeXT .snd G.721"},
     {"SndMuLaw", snd_with(1, 400, 400), false, Hindernis_gepackt, Umdrehen, 0, 0, 0, 0, "Sun/NeXT .snd mu-law"},
     {"Rifx8BitUnsigned", rifx_fmt(1, 1, 8, 100), false, Kein_hindernis, Behalten, 1, 44, 100, 44100, "RIFX WAVE"},
+    {"RifxExtensibleAsSoxWritesIt", rifx_extensible(be(1, 2) + be(0, 2)), false, Kein_hindernis, Umdrehen, 3, 68,
+     600, 44100, "RIFX WAVE"},
+    {"RifxExtensibleTurnedWhole", rifx_extensible(be(1, 4)), false, Kein_hindernis, Umdrehen, 3, 68, 600, 44100,
+     "RIFX WAVE"},
+    {"RifxExtensibleFloat", rifx_extensible(be(3, 2) + be(0, 2)), false, Hindernis_gleitkomma, Umdrehen, 0, 0, 0, 0,
+     "RIFX WAVE, 24-bit float"},
     {"RifxFloat", rifx_fmt(3, 1, 32, 100), false, Hindernis_gleitkomma, Umdrehen, 0, 0, 0, 0,
      "RIFX WAVE, 32-bit float"},
     {"RiffIsInAPcsOrderAlready", containers::riff(2, 16, 44100, 1000), false, Hindernis_pc_folge, Umdrehen, 0, 0, 0,
