@@ -12,10 +12,7 @@ static const int Status_offen = 5;
 
 static void Aus(const char *text)
 {
-    T_laenge n = 0;
-    while (text[n] != 0)
-        ++n;
-    Text_schreiben(text, n);
+    Text_schreiben(text, Textlaenge(text));
 }
 
 static void Zeile(const char *text)

@@ -27,10 +27,7 @@ static const char *const Hilfetext[] = {
 
 static void Zeile(const char *text)
 {
-    T_laenge n = 0;
-    while (text[n] != 0)
-        ++n;
-    Text_schreiben(text, n);
+    Text_schreiben(text, Textlaenge(text));
     Text_zeilenende();
 }
 

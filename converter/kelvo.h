@@ -19,6 +19,10 @@ extern bool Kopf_entscheidet;
 // The largest file position the program's numbers hold.
 static const T_bytes Groesste_stelle = (T_bytes)(((uint64_t)1 << (8 * sizeof(T_bytes) - 1)) - 1);
 
+// Bytes before a text's zero byte; a text through aus without it.
+T_laenge Textlaenge(const char *text);
+void Stueck(void (*aus)(const char *text, T_laenge n), const char *text);
+
 // Same length and same bytes: case and blanks count.
 bool Gleich(const Text &t, const char *wort);
 

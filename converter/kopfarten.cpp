@@ -15,9 +15,7 @@ static bool Da(const Bytes &d, T_laenge stelle, T_laenge laenge)
 
 static bool Ist(const Bytes &d, T_laenge stelle, const char *text)
 {
-    T_laenge laenge = 0;
-    while (text[laenge] != 0)
-        ++laenge;
+    T_laenge laenge = Textlaenge(text);
     if (!Da(d, stelle, laenge))
         return false;
     for (T_laenge k = 0; k < laenge; ++k)
@@ -662,14 +660,6 @@ Wendung Kopf_wendung(const Kopfangaben &k)
     if (k.breite == 1)
         return k.acht_mit_vorzeichen ? Vorzeichen_kippen : Behalten;
     return k.klein ? Behalten : Umdrehen;
-}
-
-static void Stueck(void (*aus)(const char *, T_laenge), const char *text)
-{
-    T_laenge n = 0;
-    while (text[n] != 0)
-        ++n;
-    aus(text, n);
 }
 
 static void Zahl_stueck(void (*aus)(const char *, T_laenge), uint32_t zahl)

@@ -3,10 +3,7 @@
 
 void Schreib(const char *text)
 {
-    T_laenge n = 0;
-    while (text[n] != 0)
-        ++n;
-    Kon_schreib(text, n);
+    Kon_schreib(text, Textlaenge(text));
     Pruefen();
 }
 

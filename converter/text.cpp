@@ -1,6 +1,19 @@
 // Comparing an argument with a word, as the command line is read.
 #include "kelvo.h"
 
+T_laenge Textlaenge(const char *text)
+{
+    T_laenge n = 0;
+    while (text[n] != 0)
+        ++n;
+    return n;
+}
+
+void Stueck(void (*aus)(const char *text, T_laenge n), const char *text)
+{
+    aus(text, Textlaenge(text));
+}
+
 bool Gleich(const Text &t, const char *wort)
 {
     T_laenge n = 0;

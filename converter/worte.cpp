@@ -1,14 +1,6 @@
 // A reading of the samples in words, for the look and for the warning.
 #include "quelle.h"
 
-static void Stueck(void (*aus)(const char *, T_laenge), const char *text)
-{
-    T_laenge n = 0;
-    while (text[n] != 0)
-        ++n;
-    aus(text, n);
-}
-
 const char *Lesart_name(Lesart l)
 {
     static const char *const namen[] = {"16 bit big-endian", "16 bit little-endian",
