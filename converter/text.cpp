@@ -1,4 +1,4 @@
-// Comparing an argument with a word, as the command line is read.
+// The program's texts: their lengths, and an argument compared with a word.
 #include "kelvo.h"
 
 T_laenge Textlaenge(const char *text)
