@@ -328,6 +328,27 @@ TEST(Sharing, TargetHeldOpenIsRefused)
     }
 }
 
+// Windows' own overwrite of a file (CREATE_ALWAYS) refuses a hidden or system
+// one; kelvo.exe, which opens the target first and empties it once checked,
+// refuses it as well.
+TEST(Sharing, HiddenOrSystemTargetRefused)
+{
+    for (const char *attribute : {"+h", "+s"}) {
+        for (const char *action : {"2sd", "2wav"}) {
+            SCOPED_TRACE(std::string(attribute) + " " + action);
+            Scratch s;
+            write_file(s.path("in.raw"), pattern(9000));
+            write_file(s.path("out.raw"), "kept");
+            shell("cd '" + s.dir() + "' && env WINEPREFIX='" WINE_PREFIX "' WINEDEBUG=-all " WINE_PROGRAM
+                  " cmd /c attrib " + attribute + " out.raw </dev/null >/dev/null 2>&1");
+            Outcome r = run_kelvo({{"in.raw", "out.raw", action, "24", "44100"}, "vt100", s.dir()});
+            EXPECT_EQ(r.err, report("file `out.raw' cannot be opened for writing", 443));
+            EXPECT_EQ(r.status, 443 % 256);
+            EXPECT_TRUE(read_file(s.path("out.raw")) == "kept") << size_of(s.path("out.raw")) << " bytes";
+        }
+    }
+}
+
 // NUL takes everything, as /dev/null does on Linux.
 TEST(Devices, NulAsTarget)
 {
