@@ -146,11 +146,23 @@ void Dat_nicht_quelle(const Datei &quelle, Text name)
         Fehler_datei(Nr_selbe_datei, name.Zeichen);
 }
 
+// Standard error redirected to a file on disk, where the report goes: as
+// target it would have the samples mixed with the report.
+static bool Ist_fehlerausgabe(const char *name)
+{
+    HANDLE e = GetStdHandle(STD_ERROR_HANDLE);
+    return e != nullptr && e != INVALID_HANDLE_VALUE && GetFileType(e) == FILE_TYPE_DISK &&
+           Ist_datei_von(e, name);
+}
+
 // The console's own device (CON, CONOUT$, CONIN$) as target would mix the
 // samples with the lines; NUL or a file that standard output is redirected
-// to mixes nothing, since the lines go to the console itself.
+// to mixes nothing, since the lines go to the console itself. Standard error
+// is kept apart as on Linux.
 void Dat_nicht_konsole(Text name)
 {
+    if (Ist_fehlerausgabe(name.Zeichen))
+        return Fehler_datei(Nr_konsole, name.Zeichen);
     HANDLE h = CreateFileW(Dateiname(name.Zeichen), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)

@@ -1,9 +1,9 @@
 // kelvo.exe under Wine on a pseudo-terminal: the console as Windows has it,
 // stops, names in any script, long paths, other names for the source, files
-// that other programs hold open, devices as targets, the help and the look
-// as plain text, the look's command lines typed into cmd, channel counts,
-// sources with a header, the header deciding with three arguments, the
-// warning, and the wait for a key in a console
+// that other programs hold open, devices and standard error's file as
+// targets, the help and the look as plain text, the look's command lines
+// typed into cmd, channel counts, sources with a header, the header deciding
+// with three arguments, the warning, and the wait for a key in a console
 // window of its own.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -377,6 +377,42 @@ TEST(Devices, ConsoleAsTargetRefused)
         EXPECT_EQ(r.status, 472 % 256) << target;
         EXPECT_EQ(r.screen, screen_of({Start16})) << target;
     }
+}
+
+// Standard error appended to a file, and that file the target by any name:
+// refused before anything is written, as on Linux; the report goes where
+// standard error does, behind what the file held.
+TEST(StandardError, AsTargetRefused)
+{
+    struct Case {
+        const char *action, *target;
+    } cases[] = {
+        {"2sd", "err.txt"},
+        {"2wav", "ERR.TXT"},
+        {"2sd", "link.txt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.target);
+        Scratch s;
+        write_file(s.path("in.raw"), pattern(8192));
+        write_file(s.path("err.txt"), "an older take\n");
+        ASSERT_EQ(link(s.path("err.txt").c_str(), s.path("link.txt").c_str()), 0);
+        Outcome r = through_helper(s, {"errappend", "err.txt"}, {"in.raw", c.target, c.action, "16", "44100"});
+        EXPECT_EQ(r.status, 472 % 256);
+        const std::string told = read_file(s.path("err.txt"));
+        EXPECT_TRUE(told == "an older take\n" +
+                                report("file `" + std::string(c.target) + "' is the console's output", 472))
+            << told.size() << " bytes: " << told.substr(0, 200);
+        EXPECT_EQ(r.screen, screen_of({Start16}));
+        EXPECT_TRUE(read_file(s.path("in.raw")) == pattern(8192)) << "source changed";
+    }
+    // Another file beside it converts, the report file left empty.
+    Scratch s;
+    write_file(s.path("in.raw"), pattern(8192));
+    Outcome r = through_helper(s, {"errappend", "err.txt"}, {"in.raw", "out.raw", "2sd", "16", "44100"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(size_of(s.path("err.txt")), 0);
+    EXPECT_TRUE(read_file(s.path("out.raw")) == reversed(pattern(8192), 16));
 }
 
 // A take as a recorder makes it: a few sines under an envelope that swells
