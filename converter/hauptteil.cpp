@@ -5,9 +5,9 @@
 static void Ziel_oeffnen()
 {
     if (Gleich(Aktion, "2wav"))
-        Dat_oeffnen_anhaengen(F_out, Datout);
+        Dat_oeffnen_anhaengen(F_out, Datout, F_in);
     else
-        Dat_erzeugen(F_out, Datout);
+        Dat_erzeugen(F_out, Datout, F_in);
     Pruefen();
     T_bytes ende = Dat_groesse(F_out);
     Pruefen();

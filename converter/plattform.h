@@ -39,8 +39,11 @@ T_zahl Zahl_wandeln(Text t);       // number conversion; sets Z, 0 on failure
 // Files ----------------------------------------------------------------------
 void Dat_oeffnen_lesen(Datei &f, Text name);     // existing file, for reading only
 bool Dat_probieren(Datei &f, Text name);         // the same; false with nothing pending when it cannot
-void Dat_oeffnen_anhaengen(Datei &f, Text name); // existing file, for writing, not emptied
-void Dat_erzeugen(Datei &f, Text name);          // create or empty, for writing
+// A target's name may have become another name of the open source quelle
+// since Dat_nicht_quelle looked: the file opened is compared again, and is
+// emptied or written only when it is not quelle (Fehler_selbe_datei, nothing touched).
+void Dat_oeffnen_anhaengen(Datei &f, Text name, const Datei &quelle); // existing file, not emptied
+void Dat_erzeugen(Datei &f, Text name, const Datei &quelle);          // create, or empty
 void Dat_nicht_quelle(const Datei &quelle, Text name); // failure when name is the open source
 void Dat_nicht_konsole(Text name);               // failure when name is where the console or the report writes
 T_bytes Dat_groesse(Datei &f);                   // of a target: with what is buffered written out first

@@ -120,7 +120,7 @@ void Wav_kopf()
 {
     T_byte kopf[Kopf_laenge];
     Kopf_fuellen(kopf);
-    Dat_erzeugen(F_wav, Datout);
+    Dat_erzeugen(F_wav, Datout, F_in);
     Pruefen();
     Bytes_schreiben(F_wav, kopf, Kopf_laenge);
     Pruefen();

@@ -166,8 +166,9 @@ void Auslaufen(int status)
     Nummer = 0;
     // A name is set once a file was opened. The header's file is reached anew
     // when the run ends before it was opened for the samples: none are stated.
-    if (F_out.name == nullptr && F_wav.name != nullptr)
-        Dat_oeffnen_anhaengen(F_out, Datout);
+    // A name found to lead to the source by then is not followed again.
+    if (F_out.name == nullptr && F_wav.name != nullptr && status != Nr_selbe_datei % 256)
+        Dat_oeffnen_anhaengen(F_out, Datout, F_in);
     if (F_out.offen && !F_out.nur_lesen)
         Kopf_nachtragen();
     if (Nummer != 0)

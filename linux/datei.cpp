@@ -79,16 +79,43 @@ void Dat_oeffnen_lesen(Datei &f, Text name)
     f.strom = !Art(fd, S_IFREG);
 }
 
-void Dat_erzeugen(Datei &f, Text name)
+// Whether the target as opened (its status into z) is another file than the
+// source by device and inode, whatever its name led to when it was checked;
+// closed when it is the source or that cannot be told.
+static bool Nicht_quelle(int fd, const Datei &quelle, Text name, struct stat &z)
 {
-    int fd = Oeffnen(name.Zeichen, O_WRONLY | O_CREAT | O_TRUNC);
-    if (fd < 0)
-        return Fehler_datei(errno == EISDIR ? Nr_verzeichnis : Nr_schreiben_oeffnen, name.Zeichen);
-    Dat_einrichten(f, name, fd, true);
-    f.strom = Art(fd, S_IFIFO);
+    struct stat q;
+    if (fstat(fd, &z) != 0)
+        Fehler_datei(Nr_stat, name.Zeichen);
+    else if (quelle.offen && fstat(quelle.h, &q) != 0)
+        Fehler_datei(Nr_stat, quelle.name);
+    else if (quelle.offen && q.st_dev == z.st_dev && q.st_ino == z.st_ino)
+        Fehler_datei(Nr_selbe_datei, name.Zeichen);
+    else
+        return true;
+    close(fd);
+    return false;
 }
 
-void Dat_oeffnen_anhaengen(Datei &f, Text name)
+// Emptied only once it is known not to be the source, and, as O_TRUNC would,
+// only a regular file: a device or FIFO has nothing to empty.
+void Dat_erzeugen(Datei &f, Text name, const Datei &quelle)
+{
+    int fd = Oeffnen(name.Zeichen, O_WRONLY | O_CREAT);
+    if (fd < 0)
+        return Fehler_datei(errno == EISDIR ? Nr_verzeichnis : Nr_schreiben_oeffnen, name.Zeichen);
+    struct stat z;
+    if (!Nicht_quelle(fd, quelle, name, z))
+        return;
+    if (S_ISREG(z.st_mode) && ftruncate(fd, 0) != 0) {
+        close(fd);
+        return Fehler_datei(Nr_schreiben_oeffnen, name.Zeichen);
+    }
+    Dat_einrichten(f, name, fd, true);
+    f.strom = S_ISFIFO(z.st_mode);
+}
+
+void Dat_oeffnen_anhaengen(Datei &f, Text name, const Datei &quelle)
 {
     if (Leitung >= 0) {
         Dat_einrichten(f, name, Leitung, true);
@@ -109,6 +136,9 @@ void Dat_oeffnen_anhaengen(Datei &f, Text name)
     }
     if (fd < 0)
         return Fehler_datei(Nr_lesen_oeffnen, name.Zeichen);
+    struct stat z;
+    if (!Nicht_quelle(fd, quelle, name, z))
+        return;
     Dat_einrichten(f, name, fd, true);
     f.nur_lesen = nur_lesen;
 }

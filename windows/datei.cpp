@@ -56,18 +56,55 @@ void Dat_oeffnen_lesen(Datei &f, Text name)
     Einrichten(f, name, h, false);
 }
 
+// The same file under another name (a short 8.3 name, a hard link, other
+// case, the \\?\ or UNC form) has the same volume and file index.
+static bool Selbe_datei(HANDLE a, HANDLE b)
+{
+    BY_HANDLE_FILE_INFORMATION x, y;
+    return GetFileInformationByHandle(a, &x) && GetFileInformationByHandle(b, &y) &&
+           x.dwVolumeSerialNumber == y.dwVolumeSerialNumber &&
+           x.nFileIndexHigh == y.nFileIndexHigh && x.nFileIndexLow == y.nFileIndexLow;
+}
+
+// The target as opened is the source, whatever its name stood for when it
+// was checked; closed when it is.
+static bool Nicht_quelle(HANDLE h, const Datei &quelle, Text name)
+{
+    if (!quelle.offen || !Selbe_datei(h, (HANDLE)quelle.h))
+        return true;
+    CloseHandle(h);
+    Fehler_datei(Nr_selbe_datei, name.Zeichen);
+    return false;
+}
+
+// CREATE_ALWAYS, which this open stands in for, refuses to empty a hidden or system file.
+static bool Verborgen(HANDLE h)
+{
+    FILE_BASIC_INFO b;
+    return GetFileInformationByHandleEx(h, FileBasicInfo, &b, sizeof b) &&
+           (b.FileAttributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+}
+
 // Others may read the target while it is written, as a player following a
 // recording does; a program that holds it open for writing keeps it from us.
-void Dat_erzeugen(Datei &f, Text name)
+// Emptied only once it is known not to be the source; a device has nothing to empty.
+void Dat_erzeugen(Datei &f, Text name, const Datei &quelle)
 {
     HANDLE h = CreateFileW(Dateiname(name.Zeichen), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                           OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
         return Fehler_datei(Verzeichnis(name.Zeichen) ? Nr_verzeichnis : Nr_schreiben_oeffnen, name.Zeichen);
+    bool war_da = GetLastError() == ERROR_ALREADY_EXISTS;
+    if (!Nicht_quelle(h, quelle, name))
+        return;
+    if (GetFileType(h) == FILE_TYPE_DISK && ((war_da && Verborgen(h)) || !SetEndOfFile(h))) {
+        CloseHandle(h);
+        return Fehler_datei(Nr_schreiben_oeffnen, name.Zeichen);
+    }
     Einrichten(f, name, h, true);
 }
 
-void Dat_oeffnen_anhaengen(Datei &f, Text name)
+void Dat_oeffnen_anhaengen(Datei &f, Text name, const Datei &quelle)
 {
     const wchar_t *pfad = Dateiname(name.Zeichen);
     HANDLE h = CreateFileW(pfad, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
@@ -83,34 +120,49 @@ void Dat_oeffnen_anhaengen(Datei &f, Text name)
     }
     if (h == INVALID_HANDLE_VALUE)
         return Fehler_datei(Nr_lesen_oeffnen, name.Zeichen);
+    if (!Nicht_quelle(h, quelle, name))
+        return;
     Einrichten(f, name, h, true);
     f.nur_lesen = nur_lesen;
 }
 
-// The same file under another name (a short 8.3 name, a hard link, other
-// case, the \\?\ or UNC form) has the same volume and file index.
-void Dat_nicht_quelle(const Datei &quelle, Text name)
+// Whether the file of that name is the file h has open, looked at without
+// reading it and whoever else holds it.
+static bool Ist_datei_von(HANDLE h, const char *name)
 {
-    HANDLE z = CreateFileW(Dateiname(name.Zeichen), FILE_READ_ATTRIBUTES,
+    HANDLE z = CreateFileW(Dateiname(name), FILE_READ_ATTRIBUTES,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (z == INVALID_HANDLE_VALUE)
-        return;
-    BY_HANDLE_FILE_INFORMATION q, i;
-    bool gleich = GetFileInformationByHandle((HANDLE)quelle.h, &q) &&
-                  GetFileInformationByHandle(z, &i) &&
-                  q.dwVolumeSerialNumber == i.dwVolumeSerialNumber &&
-                  q.nFileIndexHigh == i.nFileIndexHigh && q.nFileIndexLow == i.nFileIndexLow;
+        return false;
+    bool gleich = Selbe_datei(h, z);
     CloseHandle(z);
-    if (gleich)
+    return gleich;
+}
+
+void Dat_nicht_quelle(const Datei &quelle, Text name)
+{
+    if (Ist_datei_von((HANDLE)quelle.h, name.Zeichen))
         Fehler_datei(Nr_selbe_datei, name.Zeichen);
+}
+
+// Standard error redirected to a file on disk, where the report goes: as
+// target it would have the samples mixed with the report.
+static bool Ist_fehlerausgabe(const char *name)
+{
+    HANDLE e = GetStdHandle(STD_ERROR_HANDLE);
+    return e != nullptr && e != INVALID_HANDLE_VALUE && GetFileType(e) == FILE_TYPE_DISK &&
+           Ist_datei_von(e, name);
 }
 
 // The console's own device (CON, CONOUT$, CONIN$) as target would mix the
 // samples with the lines; NUL or a file that standard output is redirected
-// to mixes nothing, since the lines go to the console itself.
+// to mixes nothing, since the lines go to the console itself. Standard error
+// is kept apart as on Linux.
 void Dat_nicht_konsole(Text name)
 {
+    if (Ist_fehlerausgabe(name.Zeichen))
+        return Fehler_datei(Nr_konsole, name.Zeichen);
     HANDLE h = CreateFileW(Dateiname(name.Zeichen), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)

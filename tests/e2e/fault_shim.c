@@ -23,6 +23,10 @@
  *   KELVO_FAULT_PWRITE_ERRNO  every pwrite fails with this errno, whatever
  *                       else fails
  *   KELVO_FAULT_PAUSE   "N:MS": the N-th write first waits MS milliseconds
+ *   KELVO_FAULT_LINK    "CALL:N:KIND:NAME:FILE": before the N-th open or
+ *                       lseek (CALL) on a watched file, NAME is made another
+ *                       name of FILE, a hard or a symbolic link (KIND hard
+ *                       or soft), as another program could make it meanwhile
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -45,6 +49,7 @@ static int failing;                  /* a short write came: later writes fail */
 static long reads;
 static long writes;                  /* writes on watched files so far */
 static long raising_calls;           /* calls of KELVO_FAULT_RAISE_AFTER's kind */
+static long linking_calls;           /* calls of KELVO_FAULT_LINK's kind */
 
 static const char *env(const char *name)
 {
@@ -119,6 +124,20 @@ static void raise_after(const char *call)
     raise(sig);
 }
 
+/* Before a call of kind `call`: the link, if due. */
+static void link_before(const char *call)
+{
+    char kind[16], how[8], name[4096], file[4096];
+    long nth;
+    if (sscanf(env("KELVO_FAULT_LINK"), "%15[a-z]:%ld:%7[a-z]:%4095[^:]:%4095s", kind, &nth, how,
+               name, file) != 5 ||
+        strcmp(kind, call) != 0 || ++linking_calls != nth)
+        return;
+    unlink(name);
+    if ((strcmp(how, "soft") == 0 ? symlink(file, name) : link(file, name)) == 0)
+        fired();
+}
+
 static int opened(const char *path, int fd)
 {
     if (fd >= 0 && fd < Most_fds) {
@@ -133,6 +152,7 @@ static int open_as(const char *name, const char *path, int flags, mode_t mode)
     int (*real)(const char *, int, ...) = next(name);
     if (!is_watched_name(path))
         return real(path, flags, mode);
+    link_before("open");
     if (due("open")) {
         errno = fault_errno();
         return -1;
@@ -287,6 +307,8 @@ int fstat(int fd, struct stat *st)
 off_t lseek(int fd, off_t offset, int whence)
 {
     off_t (*real)(int, off_t, int) = next("lseek");
+    if (watched(fd))
+        link_before("lseek");
     if (watched(fd) && due("lseek")) {
         errno = fault_errno();
         return -1;

@@ -10,6 +10,7 @@
 #include <regex>
 
 #include "expected.h"
+#include "fault_shim.h"
 #include "files.h"
 #include "terminal.h"
 
@@ -54,6 +55,58 @@ const SameFile Same_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SourceIsTarget, ::testing::ValuesIn(Same_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The target's name made another name of the source after the name was
+// checked, as another program could meanwhile: the target as opened is found
+// to be the source, which keeps every byte.
+struct LinkedLater {
+    const char *name;
+    std::string action;
+    std::string link;  // KELVO_FAULT_LINK's call, count and kind
+    std::vector<std::string> screen;
+};
+
+void PrintTo(const LinkedLater &c, std::ostream *os) { *os << c.name; }
+
+class TargetBecomesSource : public ::testing::TestWithParam<LinkedLater> {};
+
+TEST_P(TargetBecomesSource, RefusedAndSourceUnchanged)
+{
+    const LinkedLater &c = GetParam();
+    Scratch s;
+    const std::string data = pattern(10000, 12);
+    write_file(s.path("in"), data);
+    write_file(s.path("out"), "an older take");
+    Terminal::Options o{{"in", "out", c.action, "16", "44100"}, "vt100", s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=in:out", "KELVO_FAULT_LINK=" + c.link + ":out:in",
+             "KELVO_FAULT_FIRED=" + s.path("fired")};
+    Outcome r = run_kelvo(o);
+
+    ASSERT_TRUE(exists(s.path("fired")));
+    EXPECT_EQ(r.err, report("file `out' is the source file itself", 470));
+    EXPECT_EQ(r.status, 214);
+    EXPECT_EQ(r.screen, screen_of(c.screen));
+    EXPECT_TRUE(read_file(s.path("in")) == data)
+        << "source changed, " << size_of(s.path("in")) << " bytes";
+}
+
+const std::string Start = "start (16 / 44100)...";
+
+const LinkedLater Linked_cases[] = {
+    // At the seek back to the source's start, after its first bytes were read.
+    {"HardLinkAtSeekBackSd", "2sd", "lseek:2:hard", {Start}},
+    {"HardLinkAtSeekBackWav", "2wav", "lseek:2:hard", {Start}},
+    // At the target's first open: the samples', or the header's.
+    {"HardLinkAtCreateSd", "2sd", "open:2:hard", {Start}},
+    {"HardLinkAtCreateWav", "2wav", "open:2:hard", {Start}},
+    {"SymlinkAtCreateSd", "2sd", "open:2:soft", {Start}},
+    // Once the header is written, as the target is opened again for the samples.
+    {"HardLinkAtSamplesWav", "2wav", "open:3:hard", {Start, "wave-header geschrieben"}},
+    {"SymlinkAtSamplesWav", "2wav", "open:3:soft", {Start, "wave-header geschrieben"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, TargetBecomesSource, ::testing::ValuesIn(Linked_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A wave header holds sizes in 32 bits: the RIFF size, source + 36, must fit.

@@ -6,6 +6,8 @@
 //   helfer codepage N -- PROGRAM ARGS...     the console's output code page set to N first
 //   helfer redirect FILE -- PROGRAM ARGS...  standard output into FILE
 //   helfer detached FILE -- PROGRAM ARGS...  no console at all, standard error into FILE
+//   helfer errappend FILE -- PROGRAM ARGS... standard error appended to FILE, as by
+//                                            cmd's 2>>: what FILE holds stays
 //   helfer closed x -- PROGRAM ARGS...       standard output a pipe that nobody reads
 //   helfer hold write|exclusive FILE -- PROGRAM ARGS...
 //                                            FILE held open while PROGRAM runs: for
@@ -150,6 +152,12 @@ int main()
     }
     if (wcscmp(mode, L"redirect") == 0)
         return Run(argv, dash + 1, argc, 0, Create(argv[2]), nullptr);
+    if (wcscmp(mode, L"errappend") == 0) {
+        SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+        HANDLE err = CreateFileW(argv[2], FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        return Run(argv, dash + 1, argc, 0, nullptr, err);
+    }
     if (wcscmp(mode, L"detached") == 0) {
         SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
         HANDLE nul = CreateFileW(L"NUL", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,

@@ -1,9 +1,9 @@
 // kelvo.exe under Wine on a pseudo-terminal: the console as Windows has it,
 // stops, names in any script, long paths, other names for the source, files
-// that other programs hold open, devices as targets, the help and the look
-// as plain text, the look's command lines typed into cmd, channel counts,
-// sources with a header, the header deciding with three arguments, the
-// warning, and the wait for a key in a console
+// that other programs hold open, devices and standard error's file as
+// targets, the help and the look as plain text, the look's command lines
+// typed into cmd, channel counts, sources with a header, the header deciding
+// with three arguments, the warning, and the wait for a key in a console
 // window of its own.
 #include <sys/stat.h>
 #include <unistd.h>
@@ -328,6 +328,27 @@ TEST(Sharing, TargetHeldOpenIsRefused)
     }
 }
 
+// Windows' own overwrite of a file (CREATE_ALWAYS) refuses a hidden or system
+// one; kelvo.exe, which opens the target first and empties it once checked,
+// refuses it as well.
+TEST(Sharing, HiddenOrSystemTargetRefused)
+{
+    for (const char *attribute : {"+h", "+s"}) {
+        for (const char *action : {"2sd", "2wav"}) {
+            SCOPED_TRACE(std::string(attribute) + " " + action);
+            Scratch s;
+            write_file(s.path("in.raw"), pattern(9000));
+            write_file(s.path("out.raw"), "kept");
+            shell("cd '" + s.dir() + "' && env WINEPREFIX='" WINE_PREFIX "' WINEDEBUG=-all " WINE_PROGRAM
+                  " cmd /c attrib " + attribute + " out.raw </dev/null >/dev/null 2>&1");
+            Outcome r = run_kelvo({{"in.raw", "out.raw", action, "24", "44100"}, "vt100", s.dir()});
+            EXPECT_EQ(r.err, report("file `out.raw' cannot be opened for writing", 443));
+            EXPECT_EQ(r.status, 443 % 256);
+            EXPECT_TRUE(read_file(s.path("out.raw")) == "kept") << size_of(s.path("out.raw")) << " bytes";
+        }
+    }
+}
+
 // NUL takes everything, as /dev/null does on Linux.
 TEST(Devices, NulAsTarget)
 {
@@ -356,6 +377,42 @@ TEST(Devices, ConsoleAsTargetRefused)
         EXPECT_EQ(r.status, 472 % 256) << target;
         EXPECT_EQ(r.screen, screen_of({Start16})) << target;
     }
+}
+
+// Standard error appended to a file, and that file the target by any name:
+// refused before anything is written, as on Linux; the report goes where
+// standard error does, behind what the file held.
+TEST(StandardError, AsTargetRefused)
+{
+    struct Case {
+        const char *action, *target;
+    } cases[] = {
+        {"2sd", "err.txt"},
+        {"2wav", "ERR.TXT"},
+        {"2sd", "link.txt"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.action) + " " + c.target);
+        Scratch s;
+        write_file(s.path("in.raw"), pattern(8192));
+        write_file(s.path("err.txt"), "an older take\n");
+        ASSERT_EQ(link(s.path("err.txt").c_str(), s.path("link.txt").c_str()), 0);
+        Outcome r = through_helper(s, {"errappend", "err.txt"}, {"in.raw", c.target, c.action, "16", "44100"});
+        EXPECT_EQ(r.status, 472 % 256);
+        const std::string told = read_file(s.path("err.txt"));
+        EXPECT_TRUE(told == "an older take\n" +
+                                report("file `" + std::string(c.target) + "' is the console's output", 472))
+            << told.size() << " bytes: " << told.substr(0, 200);
+        EXPECT_EQ(r.screen, screen_of({Start16}));
+        EXPECT_TRUE(read_file(s.path("in.raw")) == pattern(8192)) << "source changed";
+    }
+    // Another file beside it converts, the report file left empty.
+    Scratch s;
+    write_file(s.path("in.raw"), pattern(8192));
+    Outcome r = through_helper(s, {"errappend", "err.txt"}, {"in.raw", "out.raw", "2sd", "16", "44100"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(size_of(s.path("err.txt")), 0);
+    EXPECT_TRUE(read_file(s.path("out.raw")) == reversed(pattern(8192), 16));
 }
 
 // A take as a recorder makes it: a few sines under an envelope that swells
