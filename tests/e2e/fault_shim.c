@@ -23,6 +23,8 @@
  *   KELVO_FAULT_PWRITE_ERRNO  every pwrite fails with this errno, whatever
  *                       else fails
  *   KELVO_FAULT_PAUSE   "N:MS": the N-th write first waits MS milliseconds
+ *   KELVO_FAULT_SLOW    "MS": every write first waits MS milliseconds, as
+ *                       on a slow disk, so that a stop finds the run going
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -180,18 +182,24 @@ ssize_t read(int fd, void *buffer, size_t n)
     return real(fd, buffer, n);
 }
 
+/* The program's redraw timer and a stop cut a sleep short; it is waited out. */
+static void pause_ms(long value)
+{
+    struct timespec left = {value / 1000, value % 1000 * 1000000};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
 /* The N-th write's pause or signal, if one is asked for; 1 when the
  * write is to return EINTR. */
 static int before_write(void)
 {
     long nth, value;
     ++writes;
-    if (sscanf(env("KELVO_FAULT_PAUSE"), "%ld:%ld", &nth, &value) == 2 && writes == nth) {
-        /* The program's redraw timer cuts a sleep short; the pause is waited out. */
-        struct timespec left = {value / 1000, value % 1000 * 1000000};
-        while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-        }
-    }
+    if (sscanf(env("KELVO_FAULT_PAUSE"), "%ld:%ld", &nth, &value) == 2 && writes == nth)
+        pause_ms(value);
+    if (sscanf(env("KELVO_FAULT_SLOW"), "%ld", &value) == 1)
+        pause_ms(value);
     if (sscanf(env("KELVO_FAULT_RAISE"), "%ld:%ld", &nth, &value) == 2 && writes == nth) {
         fired();
         raise((int)value);
