@@ -471,6 +471,10 @@ CASES = [
     Case("channels_0", "A B 2sd 16 44100 0", 0, [BAD_CHANNELS]),
     Case("channels_9", "A B 2wav 24 48000 9", 0, [BAD_CHANNELS]),
     Case("channels_x", "A B 2sd 16 44100 x", 0, [BAD_CHANNELS]),
+    # A count past the 32-bit number type is refused, never wrapped to 2.
+    Case("channels_4294967298", "A B 2sd 16 44100 4294967298", 0, [BAD_CHANNELS]),
+    Case("channels_hex_33_bits", "A B 2sd 16 44100 $100000002", 0, [BAD_CHANNELS]),
+    Case("channels_65538", "A B 2sd 16 44100 65538", 0, [BAD_CHANNELS]),
     Case("tab_separates", "{i}\t{o}\t2sd\t16\t44100", 0,
          [start_line(16, 44100), b"10 byte", b"ende"],
          files={"{i}": data(10)}, target=swap(data(10), 2)),
@@ -545,6 +549,12 @@ CASES = [
          [start_line(24, 22050), b"wave-header geschrieben", b"126000 byte", b"ende"],
          files={"{i}": data(126000)}, target=header(126000, 24, 22050, 7) + swap(data(126000), 3)),
 
+    # A channel count takes the forms every number takes.
+] + [Case("channels_" + name, "{i} {o} 2wav 16 44100 " + count, 0,
+          [start_line(16, 44100), b"wave-header geschrieben", b"24 byte", b"ende"],
+          files={"{i}": data(24)}, target=header(24, 16, 44100, channels) + swap(data(24), 2))
+     for name, count, channels in [("plus", "+2", 2), ("leading_zeros", "002", 2), ("hex", "$2", 2),
+                                   ("hex_six", "$06", 6)]] + [
     # One argument alone: the help, the version, or a look at a file, on the
     # screen; a name that does not open is a wrong command line.
     Case("help_slash_question", "/?", 0, HELP),
