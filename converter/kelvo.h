@@ -30,7 +30,7 @@ void Hauptteil();
 void Parameter();
 void Start();
 void Wav_kopf();
-void Kopf_fuellen(T_byte *kopf);      // the 44-byte header from Ziel, Bitrate and Samprate
+void Kopf_fuellen(T_byte *kopf);      // the 44-byte header from Ziel's whole frames, Bitrate and Samprate
 T_bytes Kopf_datengroesse(T_bytes laenge);  // the data size a header states for a target of laenge bytes
 bool Kopf_fasst(T_bytes daten);       // the header can state a source of this size
 // Where a 2wav target of laenge bytes takes its samples: behind them, and never

@@ -61,7 +61,9 @@ void Parameter()
         Ablehnen(Falsche_samplerate);
     Kanaele = 1;
     if (Arg_anzahl() == 6) {
-        T_zahl kanaele = Zahl_wandeln(Arg(6));
+        // Taken as written: a count that the number type cannot hold is
+        // wrong, not the few bits a wrapped value leaves.
+        T_zahl kanaele = Zahl_genau(Arg(6));
         if (Z != 0 || kanaele < 1 || kanaele > 8)
             Ablehnen(Falsche_kanalzahl);
         Kanaele = (T_byte)kanaele;

@@ -35,6 +35,9 @@ void Lauf_abweisen(const char *zeile);
 T_z Arg_anzahl();                  // arguments after the program name
 Text Arg(T_z n);                   // argument n, from 1
 T_zahl Zahl_wandeln(Text t);       // number conversion; sets Z, 0 on failure
+// The same texts where the value must be the one written: a value the number
+// type cannot hold fails (Z at the digit that leaves its range), never wraps.
+T_zahl Zahl_genau(Text t);
 
 // Files ----------------------------------------------------------------------
 void Dat_oeffnen_lesen(Datei &f, Text name);     // existing file, for reading only

@@ -4,7 +4,7 @@
 
 // The progress is noted whenever I reaches a multiple of this: every 2048
 // samples of 2 bytes, every 4096 of 3. A read stops at the next such
-// multiple that lies on a sample's start.
+// multiple that lies on a frame's start (Standabstand).
 static const T_bytes Stand_schritt = 4096;
 
 // Source bytes that lie at the target buffer's write position, read but not
@@ -51,10 +51,22 @@ static bool Auffuellen(T_byte *z, T_laenge platz, T_laenge rahmen)
 // read that brings nothing; a frame it leaves incomplete, an empty source or
 // one shorter than its header states is a read past the end, and the
 // incomplete bytes are never written.
+// A stop is acted on at a checkpoint, so each lies on a frame's end and the
+// way out finds whole frames only: 3, 5, 6 or 7 channels take the least
+// multiple of the width's step that holds whole frames; the others the step.
+static T_bytes Standabstand(T_laenge breite, T_laenge rahmen)
+{
+    T_bytes schritt = breite == 3 ? 3 * Stand_schritt : Stand_schritt;
+    T_bytes abstand = schritt;
+    while (abstand % (T_bytes)rahmen != 0)
+        abstand += schritt;
+    return abstand;
+}
+
 static void Tauschen(T_laenge breite, void (*drehen)(T_byte *, T_laenge))
 {
-    T_bytes abstand = breite == 3 ? 3 * Stand_schritt : Stand_schritt;
     T_laenge rahmen = Rahmenbreite();
+    T_bytes abstand = Standabstand(breite, rahmen);
     I = 0;
     Vorrat = 0;
     for (;;) {

@@ -56,9 +56,11 @@ static void Kopf_fuer(T_byte *kopf, T_bytes daten)
     Wort32(kopf + 40, (uint32_t)daten);
 }
 
+// A complete run converts the source's whole frames and no more: stated
+// first, they make a header into a pipe, which is never rewritten, true.
 void Kopf_fuellen(T_byte *kopf)
 {
-    Kopf_fuer(kopf, Ziel);
+    Kopf_fuer(kopf, Ziel - Ziel % (T_bytes)Rahmenbreite());
 }
 
 T_bytes Kopf_datengroesse(T_bytes laenge)

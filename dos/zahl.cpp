@@ -48,3 +48,9 @@ T_zahl Zahl_wandeln(Text t)
     Z = 0;
     return (T_zahl)(negativ ? 0u - wert : wert);
 }
+
+// The conversion never wraps: a value past its range fails already.
+T_zahl Zahl_genau(Text t)
+{
+    return Zahl_wandeln(t);
+}

@@ -17,9 +17,10 @@ static T_zahl Misslungen(T_laenge stelle)
     return 0;
 }
 
-// Overflow is not detected: the value is built modulo 2^64 and the caller keeps
-// the bits its variable holds, so "4294967312" passes as a width of 16.
-T_zahl Zahl_wandeln(Text t)
+// Overflow is not detected unless genau: the value is built modulo 2^64 and
+// the caller keeps the bits its variable holds, so "4294967312" passes as a
+// width of 16. Genau, a value the type cannot hold fails at its digit.
+static T_zahl Wandeln(Text t, bool genau)
 {
     const char *s = t.Zeichen;
     T_laenge n = t.Laenge, k = 0;
@@ -33,8 +34,13 @@ T_zahl Zahl_wandeln(Text t)
     if (!Ziffer(s[k]))
         return Misslungen(k);
     T_zahl wert = 0;
-    for (; k < n && Ziffer(s[k]); ++k)
-        wert = wert * 10 + (T_zahl)(s[k] - '0');
+    for (; k < n && Ziffer(s[k]); ++k) {
+        T_zahl ziffer = (T_zahl)(s[k] - '0');
+        // The type is unsigned: a value below 0 leaves it as one past 2^64 - 1 does.
+        if (genau && (wert > (~(T_zahl)0 - ziffer) / 10 || (negativ && ziffer != 0)))
+            return Misslungen(k);
+        wert = wert * 10 + ziffer;
+    }
     // A line feed right behind the digits counts as the end of the line.
     if (k < n && s[k] == '\n')
         ++k;
@@ -42,4 +48,14 @@ T_zahl Zahl_wandeln(Text t)
         return Misslungen(k);
     Z = 0;
     return negativ ? 0 - wert : wert;
+}
+
+T_zahl Zahl_wandeln(Text t)
+{
+    return Wandeln(t, false);
+}
+
+T_zahl Zahl_genau(Text t)
+{
+    return Wandeln(t, true);
 }

@@ -323,6 +323,30 @@ def break_header_check(case, results):
     return None
 
 
+def whole_frames_check(bits, channels):
+    """A break in a run of frames of 12 or 18 bytes, which the 4096-byte steps
+    of the progress do not divide: the target holds whole frames, swapped,
+    behind a header that states exactly them."""
+    def check(case, results):
+        got = results["target"]
+        head = 44 if " 2wav " in case.tail else 0
+        if got is None or len(got) <= head:
+            return "target of %s bytes" % (None if got is None else len(got))
+        body, frame = got[head:], bits // 8 * channels
+        if len(body) % frame:
+            return "%d bytes: %d frames and %d bytes" % (len(body), len(body) // frame, len(body) % frame)
+        if len(body) >= len(case.files["{i}"]):
+            return "the whole source was converted: the break came too late"
+        if body != swap(case.files["{i}"][:len(body)], bits // 8):
+            return "the samples are not the swapped start of the source"
+        if head and got[:head] != header(len(body), bits, 44100, channels):
+            return "the header states %r, not the %d bytes held" % (got[:head], len(body))
+        if results["pressed"] != 1:
+            return "the harness never raised the break"
+        return None
+    return check
+
+
 def floppy_image():
     """An empty 1.44 MB FAT12 diskette: boot sector, two FATs, root directory."""
     boot = bytearray(512)
@@ -447,6 +471,10 @@ CASES = [
     Case("channels_0", "A B 2sd 16 44100 0", 0, [BAD_CHANNELS]),
     Case("channels_9", "A B 2wav 24 48000 9", 0, [BAD_CHANNELS]),
     Case("channels_x", "A B 2sd 16 44100 x", 0, [BAD_CHANNELS]),
+    # A count past the 32-bit number type is refused, never wrapped to 2.
+    Case("channels_4294967298", "A B 2sd 16 44100 4294967298", 0, [BAD_CHANNELS]),
+    Case("channels_hex_33_bits", "A B 2sd 16 44100 $100000002", 0, [BAD_CHANNELS]),
+    Case("channels_65538", "A B 2sd 16 44100 65538", 0, [BAD_CHANNELS]),
     Case("tab_separates", "{i}\t{o}\t2sd\t16\t44100", 0,
          [start_line(16, 44100), b"10 byte", b"ende"],
          files={"{i}": data(10)}, target=swap(data(10), 2)),
@@ -505,14 +533,15 @@ CASES = [
 
     # A channel count: the header states it, and only whole frames are kept.
     # The buffer ends inside a frame of 10 or 21 bytes unless it holds whole ones.
+    # Frames of 9 bytes put the progress checkpoints 36864 bytes apart.
     Case("2wav_16_stereo", "{i} {o} 2wav 16 44100 2", 0,
          [start_line(16, 44100), b"wave-header geschrieben", b"65536 byte", b"ende"],
          files={"{i}": BIG16_STEREO},
          target=header(65536, 16, 44100, 2) + swap(BIG16_STEREO, 2)),
     Case("2wav_24_three_channels_ends_in_frame", "{i} {o} 2wav 24 48000 3", 100,
-         [start_line(24, 48000), b"wave-header geschrieben", percent(12288, 18005)],
-         stdout=report(100) + b"\r\n", files={"{i}": data(18005)},
-         target=header(18000, 24, 48000, 3) + swap(data(18000), 3)),
+         [start_line(24, 48000), b"wave-header geschrieben", percent(36864, 36869)],
+         stdout=report(100) + b"\r\n", files={"{i}": data(36869)},
+         target=header(36864, 24, 48000, 3) + swap(data(36864), 3)),
     Case("2sd_16_five_channels", "{i} {o} 2sd 16 44100 5", 0,
          [start_line(16, 44100), b"100000 byte", b"ende"],
          files={"{i}": data(100000)}, target=swap(data(100000), 2)),
@@ -520,6 +549,12 @@ CASES = [
          [start_line(24, 22050), b"wave-header geschrieben", b"126000 byte", b"ende"],
          files={"{i}": data(126000)}, target=header(126000, 24, 22050, 7) + swap(data(126000), 3)),
 
+    # A channel count takes the forms every number takes.
+] + [Case("channels_" + name, "{i} {o} 2wav 16 44100 " + count, 0,
+          [start_line(16, 44100), b"wave-header geschrieben", b"24 byte", b"ende"],
+          files={"{i}": data(24)}, target=header(24, 16, 44100, channels) + swap(data(24), 2))
+     for name, count, channels in [("plus", "+2", 2), ("leading_zeros", "002", 2), ("hex", "$2", 2),
+                                   ("hex_six", "$06", 6)]] + [
     # One argument alone: the help, the version, or a look at a file, on the
     # screen; a name that does not open is a wrong command line.
     Case("help_slash_question", "/?", 0, HELP),
@@ -727,6 +762,15 @@ CASES += [Case("ctrl_break_2wav_header", "{i} {o} 2wav 16 44100", 255, None, opt
 CASES += [Case(name, "{i} {o} 2sd 16 44100", 255, None, options="/D%s%s,3" % (kind, ah),
                files={"{i}": data(1 << 20)}, target=None, check=check)
           for name, kind, ah, check in BREAKS]
+
+# Six channels: a break acted on at a progress checkpoint, and Ctrl-C at a
+# read, keep whole frames.
+CASES += [Case(name, "{i} {o} %s %d 44100 6" % (action, bits), 255, None,
+               options="/D%s,3" % request, files={"{i}": data(1 << 20)}, target=None,
+               check=whole_frames_check(bits, 6))
+          for name, request, action, bits in [("six_ctrl_break_at_read", "B3F", "2sd", 16),
+                                              ("six_ctrl_break_at_write_2wav", "B40", "2wav", 24),
+                                              ("six_ctrl_c_at_read_2wav", "C3F", "2wav", 16)]]
 
 # The handlers the processor and DOS call find DS anything. At the second
 # buffer's write a critical error (write fault, 0Ah) fails it, which ends the

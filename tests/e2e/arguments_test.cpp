@@ -58,6 +58,14 @@ const Rejected Rejected_cases[] = {
     {"ChannelsTrailingBlank", {"in", "out", "2sd", "16", "44100", "2 "}, Bad_channels},
     // 2^32 + 2 is 2 only for a check that cuts first.
     {"ChannelsWrapping", {"in", "out", "2wav", "16", "44100", "4294967298"}, Bad_channels},
+    // A count is taken as written: one past the 64 bits of the number type,
+    // or below 0, never wraps round to a small one.
+    {"ChannelsPast64Bits", {"in", "out", "2wav", "16", "44100", "18446744073709551618"}, Bad_channels},
+    {"ChannelsPast64BitsSpelled", {"in", "out", "2sd", "24", "44100", " +018446744073709551617"},
+     Bad_channels},
+    {"ChannelsNegatedPast64Bits", {"in", "out", "2sd", "16", "44100", "-18446744073709551614"},
+     Bad_channels},
+    {"ChannelsPast16Bits", {"in", "out", "2sd", "16", "44100", "65538"}, Bad_channels},
     {"ChannelsBeforeNothingElse", {"in", "out", "2wav", "8", "44100", "9"}, Bad_width},
     {"ActionUpperCase", {"in", "out", "2WAV", "16", "44100"}, Bad_action},
     {"ActionLeadingBlank", {"in", "out", " 2wav", "16", "44100"}, Bad_action},
@@ -176,6 +184,11 @@ const Accepted Accepted_cases[] = {
     {"RateWrapsTo44100", "16", "18446744073709595716", "start (16 / 44100)..."},
     {"NegatedRateWraps", "16", "-18446744073709507516", "start (16 / 44100)..."},
     {"NegatedWidthWraps", "-4294967280", "11025", "start (16 / 11025)..."},
+    // A channel count takes the forms every number takes.
+    {"ChannelsLeadingBlank", "16", "44100", "start (16 / 44100)...", " 2"},
+    {"ChannelsPlusSign", "24", "48000", "start (24 / 48000)...", "+2"},
+    {"ChannelsLeadingZeros", "16", "22050", "start (16 / 22050)...", "006"},
+    {"ChannelsTrailingLineFeed", "16", "8000", "start (16 / 8000)...", "3\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, AcceptedNumbers, ::testing::ValuesIn(Accepted_cases),

@@ -65,6 +65,7 @@ set(serial_cases
   "^BrokenPipe\\."
   "^StopWhileConsoleStarts\\."
   "^PipeTargetStopped\\."
+  "^Table/StoppedMultiChannel\\."
   # kelvo.exe's: Ctrl-C in a long run, and a wait for a key that must last.
   "^Table/CtrlC\\."
   "^(Table/)?OwnConsole\\.")

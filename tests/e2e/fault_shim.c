@@ -27,6 +27,8 @@
  *                       lseek (CALL) on a watched file, NAME is made another
  *                       name of FILE, a hard or a symbolic link (KIND hard
  *                       or soft), as another program could make it meanwhile
+ *   KELVO_FAULT_SLOW    "MS": every write first waits MS milliseconds, as
+ *                       on a slow disk, so that a stop finds the run going
  */
 #define _GNU_SOURCE
 #include <dlfcn.h>
@@ -200,18 +202,24 @@ ssize_t read(int fd, void *buffer, size_t n)
     return real(fd, buffer, n);
 }
 
+/* The program's redraw timer and a stop cut a sleep short; it is waited out. */
+static void pause_ms(long value)
+{
+    struct timespec left = {value / 1000, value % 1000 * 1000000};
+    while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+    }
+}
+
 /* The N-th write's pause or signal, if one is asked for; 1 when the
  * write is to return EINTR. */
 static int before_write(void)
 {
     long nth, value;
     ++writes;
-    if (sscanf(env("KELVO_FAULT_PAUSE"), "%ld:%ld", &nth, &value) == 2 && writes == nth) {
-        /* The program's redraw timer cuts a sleep short; the pause is waited out. */
-        struct timespec left = {value / 1000, value % 1000 * 1000000};
-        while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-        }
-    }
+    if (sscanf(env("KELVO_FAULT_PAUSE"), "%ld:%ld", &nth, &value) == 2 && writes == nth)
+        pause_ms(value);
+    if (sscanf(env("KELVO_FAULT_SLOW"), "%ld", &value) == 1)
+        pause_ms(value);
     if (sscanf(env("KELVO_FAULT_RAISE"), "%ld:%ld", &nth, &value) == 2 && writes == nth) {
         fired();
         raise((int)value);

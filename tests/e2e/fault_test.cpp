@@ -254,7 +254,8 @@ INSTANTIATE_TEST_SUITE_P(Table, WriteOutOnTheWayOut, ::testing::ValuesIn(WayOut_
 
 // The header's sizes cannot be rewritten at the end: on a complete run a
 // write failure like any other, reported once; after another failure one
-// more line, the cause's status kept. The header keeps its first sizes.
+// more line, the cause's status kept. The header keeps its first sizes:
+// the source's whole samples.
 struct Rewrite {
     const char *name;
     size_t source;
@@ -282,7 +283,7 @@ TEST_P(HeaderRewriteFails, ToldWithoutHidingTheCause)
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, c.status);
     EXPECT_TRUE(read_file(s.path("out")) ==
-                wave_header(uint32_t(c.source), 44100, 16) + reversed(source, 16));
+                wave_header(uint32_t(c.source / 2 * 2), 44100, 16) + reversed(source, 16));
 }
 
 const Rewrite Rewrite_cases[] = {
@@ -300,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(Table, HeaderRewriteFails, ::testing::ValuesIn(Rewrite_
 
 // The write-out fails and the header's rewrite fails too: each is told, the
 // cause first, then the write-out, then the rewrite; the status is the
-// write-out's. The header keeps its first sizes.
+// write-out's. The header keeps its first sizes: the source's whole samples.
 struct Both {
     const char *name;
     size_t source;
@@ -328,7 +329,7 @@ TEST_P(WriteOutAndRewriteFail, EachTold)
 
     EXPECT_EQ(r.err, c.err);
     EXPECT_EQ(r.status, 434 % 256);
-    EXPECT_TRUE(read_file(s.path("out")) == wave_header(uint32_t(c.source), 44100, 16) +
+    EXPECT_TRUE(read_file(s.path("out")) == wave_header(uint32_t(c.source / 2 * 2), 44100, 16) +
                                                 reversed(source, 16).substr(0, c.held))
         << "target of " << size_of(s.path("out")) << " bytes";
 }

@@ -103,6 +103,7 @@ struct Case {
     std::string err;    // the report, with "T" for the target's name
     size_t header_data; // for 2wav: the data size the header states
     size_t samples;     // source bytes whose samples reach the reader
+    int channels = 1;
 };
 
 void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
@@ -129,6 +130,8 @@ TEST_P(PipeTarget, ReaderGetsWhatTheStatusSays)
     std::string source = c.source_is_pipe ? source_pipe(data) : "in";
     Terminal::Options o{{source, reader.target(), c.action, std::to_string(c.width), "44100"},
                         "vt100", s.dir()};
+    if (c.channels != 1)
+        o.args.push_back(std::to_string(c.channels));
     if (c.cut > 0)
         o.env = {Shim, "KELVO_FAULT_FILES=in", "KELVO_FAULT_CUT=2:" + std::to_string(c.cut)};
     Terminal t(o);
@@ -139,7 +142,8 @@ TEST_P(PipeTarget, ReaderGetsWhatTheStatusSays)
     EXPECT_EQ(t.err(), named(c.err, reader.target()));
     std::string expected = reversed(data.substr(0, c.samples), c.width);
     if (c.action == "2wav")
-        expected = wave_header(uint32_t(c.header_data), 44100, uint16_t(c.width)) + expected;
+        expected = wave_header(uint32_t(c.header_data), 44100, uint16_t(c.width),
+                               uint16_t(c.channels)) + expected;
     const std::string got = reader.got();
     EXPECT_TRUE(got == expected) << "the reader got " << got.size() << " bytes, not "
                                  << expected.size();
@@ -157,10 +161,16 @@ const Case Cases[] = {
     // any sample, the reader left with an empty WAVE that says so.
     {"PipeSourceWav", true, true, "2wav", 16, 30000, 0, 175, report(Seek, 431), 0, 0},
     {"AnonymousPipeSourceWav", false, true, "2wav", 24, 30000, 0, 175, report(Seek, 431), 0, 0},
+    // A source that ends inside a frame: the header written first states the
+    // whole frames, which is all the run converts, so it stays true.
+    {"EndsInsideSample", true, false, "2wav", 16, 30001, 0, 454 % 256,
+     report("attempt to read past end of file `in'", 454), 30000, 30000},
+    {"EndsInsideFrame24Stereo", true, false, "2wav", 24, 20000, 0, 454 % 256,
+     report("attempt to read past end of file `in'", 454), 19998, 19998, 2},
+    {"AnonymousEndsInsideFrameSix", false, false, "2wav", 16, 30010, 0, 454 % 256,
+     report("attempt to read past end of file `in'", 454), 30000, 30000, 6},
     // The source ends otherwise than the header said: told after the cause,
     // or as the failure of an otherwise complete run.
-    {"EndsInsideSample", true, false, "2wav", 16, 30001, 0, 454 % 256,
-     report("attempt to read past end of file `in'", 454) + report(Seek, 431), 30001, 30000},
     {"SourceCutMeanwhile", true, false, "2wav", 16, 100000, 50000, 175, report(Seek, 431),
      100000, 50000},
     {"SourceCutMeanwhileSd", true, false, "2sd", 16, 100000, 50000, 0, "", 0, 50000},

@@ -1,6 +1,7 @@
 // The way out of a run that ends early: what the target still waits for is
 // written out and a failure of that write is told; a second stop changes
-// nothing; a reader that has gone is a write failure, not a silent death;
+// nothing; a target's reader that has gone is a write failure, not a silent
+// death, while the console's leaves the run to complete;
 // a file under a lease opens once the holder lets go; and a 2wav header
 // states the samples the target holds when the run ends.
 #include <errno.h>

@@ -13,11 +13,11 @@ struct Fall {
     int32_t z;
 };
 
-T_zahl Wandeln(const std::string &s)
+T_zahl Wandeln(const std::string &s, T_zahl (*wandeln)(Text) = Zahl_wandeln)
 {
     Text t = {s.data(), s.size()};
     Z = -99;
-    return Zahl_wandeln(t);
+    return wandeln(t);
 }
 
 TEST(Zahl, AcceptedTextsGiveTheirValueAndZeroPosition)
@@ -66,6 +66,36 @@ TEST(Zahl, RejectedTextsGiveZeroAndThePositionWhereTheyStopped)
     };
     for (const Fall &f : faelle) {
         EXPECT_EQ(Wandeln(f.text), 0u) << '"' << f.text << '"';
+        EXPECT_EQ(Z, f.z) << '"' << f.text << '"';
+    }
+}
+
+// The channel count's conversion: the same texts, but a value the 64-bit
+// unsigned number type cannot hold fails at the digit that leaves its range.
+TEST(Zahl, ExactConversionFailsWhereTheValueLeavesTheType)
+{
+    const Fall faelle[] = {
+        {"2", 2, 0},
+        {" 2", 2, 0},
+        {"+2", 2, 0},
+        {"0002", 2, 0},
+        {"2\n", 2, 0},
+        {"-0", 0, 0},
+        {"4294967298", 4294967298ull, 0},
+        {"18446744073709551615", 18446744073709551615ull, 0},
+        {"18446744073709551616", 0, 20},
+        {"18446744073709551618", 0, 20},
+        {"+018446744073709551617", 0, 22},
+        {"184467440737095516150", 0, 21},
+        {"-2", 0, 2},
+        {"-18446744073709551614", 0, 2},
+        {"-0002", 0, 5},
+        {"2 ", 0, 2},
+        {"", 0, 1},
+        {"$2", 0, 1},
+    };
+    for (const Fall &f : faelle) {
+        EXPECT_EQ(Wandeln(f.text, Zahl_genau), f.wert) << '"' << f.text << '"';
         EXPECT_EQ(Z, f.z) << '"' << f.text << '"';
     }
 }

@@ -141,13 +141,14 @@ TEST(NoConsole, ConvertsAndReportsOnStandardError)
 
 // Ctrl-C in the middle of a long conversion: "^C" right behind the last
 // progress text, status 255, and the target holds at least what the text
-// counted, in whole samples, behind a header of their size.
+// counted, in whole frames, behind a header of their size.
 struct Stop {
     const char *name;
     std::string action;
     int width;
     long long length;
     std::string keys;
+    int channels = 1;
 };
 
 void PrintTo(const Stop &c, std::ostream *os) { *os << c.name; }
@@ -162,7 +163,10 @@ TEST_P(CtrlC, StopsBehindTheProgressText)
     const std::string head = pattern(1048572, 4);
     write_file(s.path("in"), head);
     ASSERT_EQ(truncate(s.path("in").c_str(), length), 0);
-    Terminal t({{"in", "out", c.action, std::to_string(c.width), "44100"}, "vt100", s.dir()});
+    Terminal::Options o{{"in", "out", c.action, std::to_string(c.width), "44100"}, "vt100", s.dir()};
+    if (c.channels != 1)
+        o.args.push_back(std::to_string(c.channels));
+    Terminal t(o);
     const int row = c.action == "2wav" ? 3 : 2;
     const long long header = c.action == "2wav" ? 44 : 0;
     ASSERT_TRUE(t.wait_for([&](const Terminal &) { return size_of(s.path("out")) - header > length / 100; }))
@@ -176,13 +180,13 @@ TEST_P(CtrlC, StopsBehindTheProgressText)
     ASSERT_TRUE(std::regex_match(shown, m, std::regex(R"( *(\d+\.\d\d) %\^C)"))) << shown;
     EXPECT_EQ(t.row(row + 1), "");
     long long converted = size_of(s.path("out")) - header;
-    EXPECT_EQ(converted % (c.width / 8), 0);
+    EXPECT_EQ(converted % (c.width / 8 * c.channels), 0);
     double held = 100.0 * double(converted) / double(length);
     EXPECT_GE(held - std::stod(m[1]), -0.0051) << "the target holds less than the screen says was converted";
     std::string out = read_file(s.path("out"), size_t(header) + head.size());
     std::string expected = reversed(head, c.width);
     if (header != 0)
-        expected = wave_header(uint32_t(converted), 44100, uint16_t(c.width)) + expected;
+        expected = wave_header(uint32_t(converted), 44100, uint16_t(c.width), uint16_t(c.channels)) + expected;
     EXPECT_TRUE(out == expected.substr(0, out.size())) << "converted bytes or header sizes differ";
 }
 
@@ -193,6 +197,8 @@ const Stop Stops[] = {
     {"Wav24", "2wav", 24, 4294965000LL, "\x03"},
     // A second Ctrl-C while the target is written out changes nothing.
     {"TwiceWav16", "2wav", 16, 4294965000LL, "\x03\x03"},
+    // Six channels: the stop, taken at a progress checkpoint, keeps whole frames.
+    {"SixWav16", "2wav", 16, 4294965000LL, "\x03", 6},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, CtrlC, ::testing::ValuesIn(Stops),
@@ -783,6 +789,47 @@ const Frames Frame_cases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Channels, ::testing::ValuesIn(Frame_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A channel count is taken as written: one past the 64 bits of the number
+// type is a wrong command line, never wrapped round to a small count; the
+// forms every number takes stay.
+struct Count {
+    const char *name;
+    std::string channels;
+    std::string line;  // the first on the console
+    int status;
+};
+
+void PrintTo(const Count &c, std::ostream *os) { *os << c.name; }
+
+class ChannelCount : public ::testing::TestWithParam<Count> {};
+
+TEST_P(ChannelCount, RefusedOrStarted)
+{
+    const Count &c = GetParam();
+    Scratch s;
+    write_file(s.path("in.raw"), pattern(24));
+    Outcome r = run_kelvo({{"in.raw", "out.raw", "2sd", "16", "44100", c.channels}, "vt100", s.dir()});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.screen[0], c.line);
+    EXPECT_EQ(exists(s.path("out.raw")), c.status == 0);
+}
+
+const std::string Bad_count = "ungültige kanalzahl";
+const std::string Started = "start (16 / 44100)...";
+
+const Count Counts[] = {
+    {"Past64Bits", "18446744073709551618", Bad_count, 2},
+    {"NegatedPast64Bits", "-18446744073709551614", Bad_count, 2},
+    {"Past32Bits", "4294967298", Bad_count, 2},
+    {"Past16Bits", "65538", Bad_count, 2},
+    {"LeadingBlank", " 2", Started, 0},
+    {"PlusSign", "+2", Started, 0},
+    {"LeadingZero", "02", Started, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ChannelCount, ::testing::ValuesIn(Counts),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A source with a header is refused before the target is touched.
