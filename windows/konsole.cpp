@@ -2,12 +2,13 @@
 // API into the console the command was typed in, below the command, and stay
 // there after the run. The progress text reaches the screen at most once a
 // redraw period. Ctrl-C, Ctrl-Break and closing the console only raise a
-// flag, acted on between writes.
+// flag, acted on between writes, or while a paused console holds one up.
 #include <windows.h>
 
 #include "kelvo.h"
 #include "fenster.h"
 #include "cp437.h"
+#include "bote.h"
 
 static bool Gestartet;
 static HANDLE Konsole;           // null without a console: the run converts all the same
@@ -25,17 +26,18 @@ static BOOL WINAPI Bei_stopp(DWORD art)
 {
     if (art == CTRL_C_EVENT || art == CTRL_BREAK_EVENT) {
         InterlockedCompareExchange(&Stoppart, 1, 0);
+        Bote_stopp();
         return TRUE;
     }
     InterlockedCompareExchange(&Stoppart, 2, 0);
+    Bote_stopp();
     Sleep(INFINITE);
     return TRUE;
 }
 
 static bool Ist_konsole(HANDLE h)
 {
-    DWORD modus;
-    return h != nullptr && h != INVALID_HANDLE_VALUE && GetConsoleMode(h, &modus);
+    return h != nullptr && h != INVALID_HANDLE_VALUE && Bote_modus(h);
 }
 
 // Standard output redirected into a file still leaves the lines on the
@@ -43,6 +45,7 @@ static bool Ist_konsole(HANDLE h)
 static void Starten()
 {
     Gestartet = true;
+    Bote_starten();
     SetConsoleCtrlHandler(Bei_stopp, TRUE);
     HANDLE h = GetStdHandle(STD_OUTPUT_HANDLE);
     if (!Ist_konsole(h))
@@ -53,14 +56,13 @@ static void Starten()
 
 static void Ausgeben(const wchar_t *text, DWORD n)
 {
-    DWORD geschrieben;
-    if (Konsole != nullptr && n > 0)
-        WriteConsoleW(Konsole, text, n, &geschrieben, nullptr);
+    if (Konsole != nullptr)
+        Bote_schreiben(Konsole, text, n);
 }
 
 static bool Lage(CONSOLE_SCREEN_BUFFER_INFO &info)
 {
-    return Konsole != nullptr && GetConsoleScreenBufferInfo(Konsole, &info);
+    return Konsole != nullptr && Bote_lage(Konsole, info);
 }
 
 static void Nachtragen()
@@ -164,7 +166,7 @@ void Kon_gehe(T_byte spalte, T_byte zeile)
     if (spalte < 1 || spalte > breite || zeile < 1 || zeile > hoehe || oben + zeile > info.dwSize.Y)
         return;
     COORD stelle = {(SHORT)(info.srWindow.Left + spalte - 1), (SHORT)(oben + zeile - 1)};
-    SetConsoleCursorPosition(Konsole, stelle);
+    Bote_gehe(Konsole, stelle);
 }
 
 void Kon_stand_gemerkt()

@@ -6,6 +6,7 @@
 #include "kelvo.h"
 #include "fenster.h"
 #include "cp437.h"
+#include "bote.h"
 
 static int Anzahl;
 static wchar_t **Breit;      // the arguments as Windows gave them
@@ -60,26 +61,28 @@ const wchar_t *Breiter_name(const char *name)
 }
 
 // A console takes the report in UTF-16, so every name shows as typed; a file
-// or pipe gets it in UTF-8.
+// or pipe gets it in UTF-8. A console given up by a stop gets nothing more.
 void Fehler_ausgeben(const char *text, T_laenge n)
 {
     HANDLE h = GetStdHandle(STD_ERROR_HANDLE);
     if (h == nullptr || h == INVALID_HANDLE_VALUE || n == 0)
         return;
-    DWORD modus, geschrieben;
-    if (GetConsoleMode(h, &modus)) {
+    DWORD geschrieben;
+    if (Bote_modus(h)) {
         static wchar_t breit[40000];
         int k = MultiByteToWideChar(CP_UTF8, 0, text, (int)n, breit, (int)(sizeof breit / sizeof breit[0]));
         for (int i = 0; i < k; ++i)
             if (breit[i] == L'\n') {
-                WriteConsoleW(h, breit, i, &geschrieben, nullptr);
-                WriteConsoleW(h, L"\r\n", 2, &geschrieben, nullptr);
-                WriteConsoleW(h, breit + i + 1, k - i - 1, &geschrieben, nullptr);
+                Bote_schreiben(h, breit, i);
+                Bote_schreiben(h, L"\r\n", 2);
+                Bote_schreiben(h, breit + i + 1, k - i - 1);
                 return;
             }
-        WriteConsoleW(h, breit, k, &geschrieben, nullptr);
+        Bote_schreiben(h, breit, k);
         return;
     }
+    if (Konsole_aufgegeben() && GetFileType(h) == FILE_TYPE_CHAR)
+        return;
     while (n > 0 && WriteFile(h, text, (DWORD)n, &geschrieben, nullptr) && geschrieben > 0) {
         text += geschrieben;
         n -= geschrieben;

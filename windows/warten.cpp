@@ -6,6 +6,7 @@
 
 #include "kelvo.h"
 #include "fenster.h"
+#include "bote.h"
 
 static const wchar_t Bitte[] = L"weiter mit einer taste ...";
 
@@ -56,11 +57,12 @@ static void Warten(HANDLE ein, HANDLE aus)
     WriteConsoleW(aus, L"\r\n", 2, &n, nullptr);
 }
 
-// Closing the window ends the wait at once: Windows allows only moments.
+// Closing the window ends the wait at once: Windows allows only moments. A
+// console that a stop found held up would hold the question up as well.
 void Auf_taste_warten()
 {
     HANDLE ein = GetStdHandle(STD_INPUT_HANDLE);
-    if (Schliessen_verlangt() || !Eigenes_fenster(ein))
+    if (Schliessen_verlangt() || Konsole_aufgegeben() || !Eigenes_fenster(ein))
         return;
     HANDLE aus = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, OPEN_EXISTING, 0, nullptr);
