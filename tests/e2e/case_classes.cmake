@@ -66,8 +66,10 @@ set(serial_cases
   "^StopWhileConsoleStarts\\."
   "^PipeTargetStopped\\."
   "^Table/StoppedMultiChannel\\."
-  # kelvo.exe's: Ctrl-C in a long run, and a wait for a key that must last.
+  # kelvo.exe's: Ctrl-C in a long run, a stop while the console is held up,
+  # and a wait for a key that must last.
   "^Table/CtrlC\\."
+  "^Table/StopWhileBlocked\\."
   "^(Table/)?OwnConsole\\.")
 
 # Loop devices are the machine's: two cases asking for a free one at once may

@@ -9,6 +9,8 @@
 //   helfer errappend FILE -- PROGRAM ARGS... standard error appended to FILE, as by
 //                                            cmd's 2>>: what FILE holds stays
 //   helfer closed x -- PROGRAM ARGS...       standard output a pipe that nobody reads
+//   helfer stalled x -- PROGRAM ARGS...      standard output a full pipe whose reader
+//                                            stays but never reads
 //   helfer hold write|exclusive FILE -- PROGRAM ARGS...
 //                                            FILE held open while PROGRAM runs: for
 //                                            writing by a recorder that lets others
@@ -72,6 +74,16 @@ static int Run(wchar_t **argv, int from, int argc, DWORD flags, HANDLE out, HAND
 static BOOL WINAPI Ignore(DWORD)
 {
     return TRUE;
+}
+
+// Writes into the pipe until it is full, and stays there.
+static DWORD WINAPI Fill(void *pipe)
+{
+    static char block[65536];
+    DWORD written;
+    while (WriteFile((HANDLE)pipe, block, sizeof block, &written, nullptr)) {
+    }
+    return 0;
 }
 
 static HANDLE Create(const wchar_t *name)
@@ -170,6 +182,21 @@ int main()
         if (!CreatePipe(&reader, &writer, &sa, 0))
             return 125;
         CloseHandle(reader);
+        return Run(argv, dash + 1, argc, 0, writer, nullptr);
+    }
+    if (wcscmp(mode, L"stalled") == 0) {
+        // A Ctrl-C for the program there is meant for it alone.
+        SetConsoleCtrlHandler(Ignore, TRUE);
+        SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+        HANDLE reader, writer;
+        if (!CreatePipe(&reader, &writer, &sa, 0))
+            return 125;
+        SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0);
+        CreateThread(nullptr, 0, Fill, writer, 0, nullptr);
+        DWORD held = 0;
+        for (int k = 0; k < 500 && held == 0; ++k)
+            if (!PeekNamedPipe(reader, nullptr, 0, nullptr, &held, nullptr) || held == 0)
+                Sleep(10);
         return Run(argv, dash + 1, argc, 0, writer, nullptr);
     }
     if (wcscmp(mode, L"hold") == 0 && dash == 4) {

@@ -3,8 +3,9 @@
 // that other programs hold open, devices and standard error's file as
 // targets, the help and the look as plain text, the look's command lines
 // typed into cmd, channel counts, sources with a header, the header deciding
-// with three arguments, the warning, and the wait for a key in a console
-// window of its own.
+// with three arguments, the warning, the wait for a key in a console
+// window of its own, and a stop while the console is held up.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1143,5 +1144,107 @@ TEST(OwnConsole, NeverWaitsFromAShellOrWithInputRedirected)
     EXPECT_TRUE(shows(t.rows(), "kelvo take.raw TARGET 2wav 16 RATE 2")) << ::testing::PrintToString(t.rows());
     EXPECT_FALSE(shows(t.rows(), Waiting));
 }
+
+// A stop while the console's output is held up ends the run within moments:
+// every whole frame read is kept behind a true header, and the text the
+// console holds up stays unshown. Wine leaves the terminal's flow control
+// on, so Ctrl-S stops its output and every console call then waits, as in
+// a paused console. The interrupt key would start the output again, so the
+// test sends what the key sends, SIGINT to the terminal's processes. A
+// standard output whose reader never reads holds up nothing: the lines go
+// to the console, and the Ctrl-C typed stops the run behind its progress.
+struct Held {
+    const char *name;
+    bool paused;   // the console paused; otherwise standard output a full pipe
+    bool alone;    // in a console of its own, which must not ask for a key then
+    int width;
+    int channels;
+};
+
+void PrintTo(const Held &c, std::ostream *os) { *os << c.name; }
+
+class StopWhileBlocked : public ::testing::TestWithParam<Held> {};
+
+// The size of the file once it has not grown for half a second; -1 when it
+// still grows after 10 s.
+long long when_still(const std::string &path)
+{
+    long long last = -1;
+    for (int k = 0; k < 200; ++k) {
+        long long now = size_of(path);
+        if (now == last && k % 10 == 9)
+            return now;
+        if (k % 10 == 9)
+            last = now;
+        usleep(50000);
+    }
+    return -1;
+}
+
+TEST_P(StopWhileBlocked, EndsKeepingWholeFrames)
+{
+    const Held &c = GetParam();
+    Scratch s;
+    const long long length = 4294965000LL;
+    const std::string head = pattern(1048572, 4);
+    write_file(s.path("in"), head);
+    ASSERT_EQ(truncate(s.path("in").c_str(), length), 0);
+    std::vector<std::string> args{"in", "out", "2wav", std::to_string(c.width), "44100", std::to_string(c.channels)};
+    if (!c.paused)
+        args.insert(args.begin(), {"stalled", "x", "--", Kelvo});
+    Terminal::Options o{args, "vt100", s.dir()};
+    if (!c.paused)
+        o.program = HELFER_PATH;
+    if (c.alone)
+        o.env = {"KELVO_ALONE=1"};
+    for (int attempt = 1;; ++attempt) {
+        Terminal t(o);
+        bool going = t.wait_for([&](const Terminal &t) {
+            return size_of(s.path("out")) - 44 > length / 100 && t.row(3).find(" %") != std::string::npos;
+        });
+        // Alone, Wine now and then starts a program whose console never reaches the terminal.
+        if (!going && t.raw().empty() && attempt < 3)
+            continue;
+        ASSERT_TRUE(going) << ::testing::PrintToString(t.rows());
+        long long before = 0;
+        if (c.paused) {
+            t.send("\x13");
+            before = when_still(s.path("out"));
+            ASSERT_GT(before, 0) << "still converting with the console paused";
+            ASSERT_EQ(kill(-t.pid(), SIGINT), 0);
+            EXPECT_TRUE(t.wait_for([](const Terminal &t) { return t.exited(); }, 5000))
+                << "still held up 5 s after the stop";
+            t.send("\x11");
+        } else {
+            t.send("\x03");
+        }
+        t.finish();
+        EXPECT_EQ(t.status(), 255);
+        EXPECT_EQ(t.err(), "");
+        if (c.paused)
+            EXPECT_EQ(t.raw().find("^C"), std::string::npos) << "the console's text was waited for";
+        else
+            EXPECT_TRUE(std::regex_match(t.row(3), std::regex(R"( *\d+\.\d\d %\^C)"))) << t.row(3);
+        EXPECT_FALSE(shows(t.rows(), Waiting));
+        long long converted = size_of(s.path("out")) - 44;
+        EXPECT_GE(converted + 44, before) << "samples written before the stop were lost";
+        EXPECT_EQ(converted % (c.width / 8 * c.channels), 0);
+        std::string out = read_file(s.path("out"), 44 + head.size());
+        std::string expected = wave_header(uint32_t(converted), 44100, uint16_t(c.width), uint16_t(c.channels)) +
+                               reversed(head, c.width);
+        EXPECT_TRUE(out == expected.substr(0, out.size())) << "converted bytes or header sizes differ";
+        return;
+    }
+}
+
+const Held Helds[] = {
+    {"PausedConsole", true, false, 16, 1},
+    {"PausedSixChannels", true, false, 16, 6},
+    {"PausedOwnConsole24", true, true, 24, 1},
+    {"StalledStandardOutput", false, false, 16, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, StopWhileBlocked, ::testing::ValuesIn(Helds),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
