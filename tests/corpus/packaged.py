@@ -451,14 +451,19 @@ def alarm_items(tmp):
 # ---- stereo that is nearly mono: channels correlated 0.98 to 0.99
 
 def near_mono_items(tmp):
-    items = []
+    """The other signal is the same source elsewhere (crosstalk), the source a
+    little later (an echo), or a hiss of each channel's own (None)."""
     rows = [
         # package, name, left, other, rate, correlation
         ("asterisk-core-sounds-en-gsm", "near-mono-telephone-en-8000hz",
          (AST + "/en_US_f_Allison/demo-instruct.gsm", 1), (AST + "/en_US_f_Allison/demo-congrats.gsm", 1), 8000, 0.99),
+        ("asterisk-core-sounds-en-gsm", "near-mono-telephone-en-hiss-8000hz",
+         (AST + "/en_US_f_Allison/demo-congrats.gsm", 3), None, 8000, 0.985),
         ("tecnoballz-data", "near-mono-module-tecnoballz",
          (GAMES + "/tecnoballz/musics/tecnoballz.mod", 4), (GAMES + "/tecnoballz/musics/tecnoballz.mod", 4.02),
          44100, 0.98),
+        ("tecnoballz-data", "near-mono-module-tecnoballz-hiss",
+         (GAMES + "/tecnoballz/musics/tecnoballz.mod", 4), None, 44100, 0.99),
         ("a7xpg-data", "near-mono-a7xpg", (GAMES + "/a7xpg/sounds/bgm3.ogg", 6),
          (GAMES + "/a7xpg/sounds/bgm2.ogg", 20), 44100, 0.985),
         ("asterisk-core-sounds-it-gsm", "near-mono-telephone-it-8000hz",
@@ -466,20 +471,31 @@ def near_mono_items(tmp):
         ("biniax2-data", "near-mono-module-biniax2-48000hz",
          (GAMES + "/biniax2/music/biniax_common03.it", 10), (GAMES + "/biniax2/music/biniax_common03.it", 10.03),
          48000, 0.985),
+        ("biniax2-data", "near-mono-module-biniax2-hiss",
+         (GAMES + "/biniax2/music/biniax_common07.it", 10), None, 44100, 0.99),
         ("abe-data", "near-mono-abe", (GAMES + "/abe/sounds/intro.ogg", 40), (GAMES + "/abe/sounds/game.ogg", 30),
          44100, 0.98),
+        ("abe-data", "near-mono-abe-hiss", (GAMES + "/abe/sounds/game.ogg", 12), None, 44100, 0.985),
     ]
-    for package, name, (left, ls), (other, os_), rate, target in rows:
-        get = decoded if left.endswith((".mod", ".it", ".xm")) else None
-        if get:
-            m = get(tmp, name + "-l", left, rate, ls, 6, channels=1)
-            o = get(tmp, name + "-o", other, rate, os_, 6, channels=1)
+    items = []
+    for package, name, left, other, rate, target in rows:
+        m = piece(tmp, name + "-l", left, rate)
+        if other:
+            o = piece(tmp, name + "-o", other, rate)
         else:
-            m = master(tmp, name + "-l", left, rate, ls, 6)
-            o = master(tmp, name + "-o", other, rate, os_, 6)
+            o = os.path.join(tmp, name + ".hiss.wav")
+            sox("-n", *f32(rate), "-c", "1", o, "synth", "6", "whitenoise", "vol", "0.1")
         s = near_mono(tmp, name, m, o, rate, target)
         items.append(from_package(package, name, "near-mono", master(tmp, name, s, rate), s, rate))
     return items
+
+
+def piece(tmp, name, where, rate):
+    """Six seconds of one file from a given second, mono."""
+    path, start = where
+    if path.endswith((".mod", ".it", ".xm")):
+        return decoded(tmp, name, path, rate, start, 6, channels=1)
+    return master(tmp, name, path, rate, start, 6)
 
 
 # ---- speech recorded for a game: short phrases at 22050 Hz
