@@ -186,6 +186,7 @@ def main():
     ap.add_argument("--json", metavar="OUT", help="write one record per file")
     ap.add_argument("--details", action="store_true", help="one line per file")
     args = ap.parse_args()
+    kelvo = os.path.abspath(args.kelvo)
     subprocess.run([sys.executable, os.path.join(HERE, "make_corpus.py"), args.corpus], check=True)
     with open(os.path.join(args.corpus, "manifest.json")) as f:
         rows = json.load(f)["files"]
@@ -195,7 +196,7 @@ def main():
     rows = [r for r in rows if (not args.part or r["part"] == args.part) and (not kinds or r["kind"] in kinds)]
 
     with ThreadPoolExecutor(os.cpu_count() or 2) as pool:
-        results = list(pool.map(lambda row: measure(args.kelvo, args.corpus, row), rows))
+        results = list(pool.map(lambda row: measure(kelvo, args.corpus, row), rows))
     if args.json:
         with open(args.json, "w") as f:
             json.dump(results, f, indent=1)
