@@ -433,6 +433,9 @@ static const uint32_t Glatt_sicher = Anteil(300);
 // high: every sample from 0 to 255).
 static const uint32_t Spiegel_leiser = Anteil(1);
 static const uint32_t Gleichanteil = Anteil(250);
+// A constant off zero with a slow drift: its mean 0.9999 of its mean
+// square; quiet speech off zero by ten steps 0.94.
+static const uint32_t Fast_gleich = Anteil(990);
 // Too few blocks to take the quieter one: a square wave of 44 ms (0x3FFF and
 // 0xC000) read as well either way.
 static const T_byte Spiegel_bloecke = 8;
@@ -480,8 +483,9 @@ static const uint32_t Paar_sicher = Anteil(150);
 static const uint32_t Einzeln = Anteil(600);
 static const uint32_t Einzeln_sicher = Anteil(800);
 // What the other half of a frame leaves unpredicted, within against across:
-// mono 0.64 and up on real material, nearly mono stereo 0.2 to 0.5.
-static const uint32_t Halb = Anteil(500);
+// mono 0.64 and up on real material, nearly mono stereo 0.2 to 0.53 (with a
+// hiss of each channel's own 0.52).
+static const uint32_t Halb = Anteil(560);
 static const uint32_t Halb_sicher = Anteil(200);
 // Each channel from its own samples against from all neighbours: mono 0.32
 // and up (0.32 to 0.9 with loud high frequencies), two tones 0.03 to 0.16.
@@ -521,8 +525,16 @@ static uint64_t Abstand_quadrat(const Summen &s, int f)
     return Positiv(s.feld[f] + s.feld[f + 1] - 2 * s.feld[f + 2]);
 }
 
+static bool Halbe_gleich;    // of the last verdict's reading
+
+bool Kanaele_doppelt()
+{
+    return Halbe_gleich;
+}
+
 static Sicherheit Kanaele_bestimmen(const Summen &s, T_byte &kanaele)
 {
+    Halbe_gleich = Abstand_quadrat(s, In_a) == 0;
     uint32_t innen = Bruch(Abstand_quadrat(s, In_a) * s.n_bewegt, Positiv(s.feld[Zentriert]) * s.n_innen);
     uint32_t aussen = Bruch(Abstand_quadrat(s, Aus_a) * s.n_bewegt, Positiv(s.feld[Zentriert]) * s.n_aussen);
     uint32_t zwei = Bruch(2 * Positiv(s.feld[Zwei_halb]) * s.n_bewegt, Positiv(s.feld[Zentriert]) * s.n_zwei);
@@ -536,7 +548,7 @@ static Sicherheit Kanaele_bestimmen(const Summen &s, T_byte &kanaele)
     if (glatt && c >= Hochton && p >= Gleich_gut && h >= Gleich_gut &&
         h < 2 * Eins - Gleich_gut && Kleineres_zu_groesserem(Positiv(s.feld[In_a]), Positiv(s.feld[In_b])) >= Gleich_laut)
         return Unsicher;
-    if (glatt || p < Paar || h < Halb || getrennt < Getrennt) {
+    if (glatt || p < Paar || (h < Halb && nachbarn < Gegenphase) || getrennt < Getrennt) {
         kanaele = 2;
         return (glatt && c < Zwei_sicher) || p < Paar_sicher || h < Halb_sicher || getrennt < Getrennt_sicher
                    ? Sicher
@@ -611,6 +623,7 @@ static int Beste_lesart(const Lesung *g, const bool *beiseite, int grob)
 Befund Befund_schliessen()
 {
     Befund befund = {Zu_wenig, Unsicher, Lesart_16_gross, 1};
+    Halbe_gleich = false;
     if (Gemessen < Mindestens)
         return befund;
     Lesung g[Lesarten];
@@ -630,6 +643,10 @@ Befund Befund_schliessen()
     if (beste < 0 || (spiegel && Bewegte_bloecke < Spiegel_bloecke))
         return befund;
     befund.lesart = (Lesart)beste;
+    if (g[beste].gleich >= Fast_gleich) {
+        befund.grund = Stille;
+        return befund;
+    }
     if (g[beste].rest >= Klang) {
         befund.grund = Rauschen;
         return befund;
