@@ -85,10 +85,10 @@ static void Block_summen(const T_byte *b, T_laenge laenge, T_byte schieben, Bloc
 {
     s = Block{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     int32_t g1 = 0, g2 = 0, u1 = 0, u2 = 0;
-    T_laenge i = 0;
-    for (; i + 2 * Breite <= laenge; i += 2 * Breite) {
-        int32_t g = (int16_t)(uint16_t)(b[i + Hoch] << 8 | b[i + Tief]) >> schieben;
-        int32_t u = (int16_t)(uint16_t)(b[i + Breite + Hoch] << 8 | b[i + Breite + Tief]) >> schieben;
+    T_laenge i = (T_laenge)(laenge - laenge % (2 * Breite));
+    for (const T_byte *p = b, *ende = b + i; p != ende; p += 2 * Breite) {
+        int32_t g = (int16_t)(uint16_t)(p[Hoch] << 8 | p[Tief]) >> schieben;
+        int32_t u = (int16_t)(uint16_t)(p[Breite + Hoch] << 8 | p[Breite + Tief]) >> schieben;
         s.s_g += g;
         s.s_u += u;
         s.q_g += g * g;
