@@ -14,8 +14,15 @@ static bool Strom;              // the source cannot go back: a pipe or a device
 
 static Kopfart Gefunden;
 static Kopfangaben Angaben;
-static Befund Quellbefund;
-static bool Befund_da;
+
+// The blocks the look reads, taken as the conversion passes them: block k
+// starts at k * Block_schritt; the one being filled is gathered in Block.
+static bool Mitlesen;
+static T_bytes Block_schritt;
+static T_laenge Naechster_block;
+static T_byte Block[Blocklaenge];
+static T_laenge Block_n;
+static bool Quelle_durch;       // the conversion read the source to its end
 // Sound bytes still to read; -1 to the source's end. Above 0 when the source
 // has ended, it held less than its header stated.
 static T_bytes Rest = -1;
@@ -108,14 +115,6 @@ T_laenge Verteilt_lesen(T_byte *puffer)
     return n;
 }
 
-// Blocks spread over a source larger than the blocks, else its start.
-static T_laenge Probe_lesen(T_byte *puffer)
-{
-    if (Ziel > (T_bytes)(Bloecke * Blocklaenge))
-        return Verteilt_lesen(puffer);
-    return Anfang_lesen(puffer);
-}
-
 Kopfangaben Kopf_ansehen(Kopfart art, const T_byte *b, T_laenge n)
 {
     Strom = Ziel <= 0;
@@ -137,25 +136,60 @@ static void Kopf_abweisen(const T_byte *b, T_laenge n)
     Pruefen();
 }
 
-// A source of no size at the start (a pipe, a device) cannot be read twice:
-// only its first bytes are looked at, and the conversion takes them over.
+// Where the look's blocks lie: spread over a file larger than they are, else
+// one behind the other from the start, as for a pipe's first part.
+static T_bytes Schritt_der_bloecke()
+{
+    if (Ziel <= (T_bytes)(Bloecke * Blocklaenge))
+        return (T_bytes)Blocklaenge;
+    T_bytes schritt = (Ziel - (T_bytes)Blocklaenge) / (T_bytes)(Bloecke - 1);
+    return schritt - schritt % 12;
+}
+
+// Only the first bytes are looked at before anything is created; what the
+// samples are is judged on the way, from the blocks the look reads.
 static void Ohne_kopf_pruefen()
 {
     Strom = Ziel <= 0;
-    if (Strom) {
-        T_laenge da;
-        const T_byte *anfang = Aus_quelle(0, Kennung_laenge, da);
-        Kopf_abweisen(anfang, da);
-        return;
+    T_laenge da;
+    const T_byte *anfang = Aus_quelle(0, Kennung_laenge, da);
+    Kopf_abweisen(anfang, da);
+    if (!Strom) {
+        Fenster_n = 0;
+        Dat_setzen(F_in, 0);
+        Pruefen();
     }
-    T_laenge groesse;
-    T_byte *puffer = Dat_puffer(groesse);
-    T_laenge n = Probe_lesen(puffer);
-    Kopf_abweisen(puffer, n);
-    Quellbefund = Befund_bilden(puffer, n);
-    Befund_da = true;
-    Dat_setzen(F_in, 0);
-    Pruefen();
+    Mitlesen = true;
+    Block_schritt = Schritt_der_bloecke();
+    Befund_anfangen();
+}
+
+void Quelle_mitlesen(const T_byte *muster, T_laenge n)
+{
+    if (!Mitlesen)
+        return;
+    T_bytes ab = I, bis = I + (T_bytes)n;
+    while (Naechster_block < Bloecke) {
+        T_bytes stelle = (T_bytes)Naechster_block * Block_schritt + (T_bytes)Block_n;
+        if (stelle >= bis)
+            return;
+        T_laenge teil = (T_laenge)(bis - stelle);
+        if (teil > Blocklaenge - Block_n)
+            teil = Blocklaenge - Block_n;
+        for (T_laenge k = 0; k < teil; ++k)
+            Block[Block_n + k] = muster[stelle - ab + k];
+        Block_n += teil;
+        if (Block_n == Blocklaenge) {
+            Befund_block(Block, Block_n);
+            Block_n = 0;
+            ++Naechster_block;
+        }
+    }
+}
+
+void Quelle_durchgelesen()
+{
+    Quelle_durch = true;
 }
 
 // The samples of a header-decided source: a file is set to them, a pipe
@@ -282,15 +316,22 @@ const char *Kopf_der_quelle()
     return Kopftext;
 }
 
-// A sure verdict on headerless samples warns: silence, noise, too little
-// data or a doubtful reading never do.
+// A sure or probable verdict on headerless samples warns when the width,
+// the byte order or the channel count differs: silence, noise, too little
+// data or a doubtful reading never do, nor a run that ended before the
+// conversion had passed every block the look reads.
 bool Warnung_ausgeben(void (*aus)(const char *text, T_laenge n))
 {
-    if (!Befund_da || Quellbefund.grund != Entschieden || Quellbefund.sicherheit != Sicher)
+    if (!Mitlesen || (Naechster_block < Bloecke && !Quelle_durch))
         return false;
-    Lesart l = Quellbefund.lesart;
-    if (!Lesart_klein(l) && Lesart_bits(l) == Bitrate)
+    Mitlesen = false;
+    if (Block_n != 0)
+        Befund_block(Block, Block_n);
+    Befund b = Befund_schliessen();
+    if (b.grund != Entschieden)
         return false;
-    Warnung_schreiben(Quellbefund, aus);
+    if (!Lesart_klein(b.lesart) && Lesart_bits(b.lesart) == Bitrate && (b.kanaele == Kanaele || Kanaele_doppelt()))
+        return false;
+    Warnung_schreiben(b, aus);
     return true;
 }

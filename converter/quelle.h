@@ -22,6 +22,10 @@ bool Quelle_gekuerzt();
 // The header states no samples, and there were none.
 bool Quelle_leer_angegeben();
 Wendung Quelle_wendung();
+// The conversion's samples at I, before they are turned: the judge takes the
+// blocks the look reads from them. Durchgelesen: the source's end was reached.
+void Quelle_mitlesen(const T_byte *muster, T_laenge n);
+void Quelle_durchgelesen();
 
 // The words for a reading: "16 bit big-endian", then ", mono" or ", stereo".
 const char *Lesart_name(Lesart l);

@@ -62,6 +62,7 @@ static void Tauschen(T_laenge breite, void (*drehen)(T_byte *, T_laenge))
         T_byte *z = Dat_schreibfenster(F_out, platz);
         Pruefen();
         if (!Auffuellen(z, platz, rahmen)) {
+            Quelle_durchgelesen();
             if ((I == 0 && !Quelle_leer_angegeben()) || Vorrat != 0 || Quelle_gekuerzt())
                 Fehler_setzen(Fehler_quelle_zu_ende, Datin);
             Pruefen();
@@ -69,6 +70,7 @@ static void Tauschen(T_laenge breite, void (*drehen)(T_byte *, T_laenge))
         }
         T_laenge bis_stand = (T_laenge)((abstand - I % abstand) / (T_bytes)breite);
         T_laenge muster = Min(Ganze_rahmen(rahmen) / breite, bis_stand);
+        Quelle_mitlesen(z, breite * muster);
         drehen(z, muster);
         Dat_geschrieben(F_out, breite * muster);
         Vorrat -= breite * muster;

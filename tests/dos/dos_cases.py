@@ -611,10 +611,11 @@ CASES = [
     Case("warning_below_report_at_row_start", "{i} {o} 2sd 16 44100", 100,
          [start_line(16, 44100), report(100), warning(b"16 bit little-endian, mono", b"16 bit big-endian")],
          redirect=False, files={"{i}": LITTLE16_MONO[:4000] + b"\x00"}, target=swap(LITTLE16_MONO[:4000], 2)),
-    # Ctrl-C at the first buffer's write leaves the cursor behind the progress text.
-    Case("warning_after_ctrl_c", "{i} {o} 2sd 16 44100", 255,
-         [start_line(16, 44100), percent(BUFFER, 80000),
-          warning(b"16 bit little-endian, mono", b"16 bit big-endian")],
+    # Ctrl-C at the first buffer's write leaves the cursor behind the progress
+    # text; the samples are judged on the way, and a run stopped before it
+    # passed every block the look reads warns of nothing.
+    Case("no_warning_after_early_ctrl_c", "{i} {o} 2sd 16 44100", 255,
+         [start_line(16, 44100), percent(BUFFER, 80000)],
          options="/DC40,1", files={"{i}": LITTLE16_MONO}, target=swap(LITTLE16_MONO[:BUFFER], 2)),
 
     # Failures: the report on standard output, the status its number.

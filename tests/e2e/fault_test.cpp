@@ -179,10 +179,11 @@ TEST_P(SourceFaultBeforeTarget, TargetUntouched)
 }
 
 const Early Early_cases[] = {
-    {"FirstBlockRead", "read", 1, EIO, "error when reading from file `in'", 464},
-    {"LastBlockRead", "read", 48, EIO, "error when reading from file `in'", 464},
-    {"FirstBlockSeek", "lseek", 1, ESPIPE, "`SeekUpdate' seek failed on file `in'", 431},
-    {"SeekBackToTheStart", "lseek", 49, ESPIPE, "`SeekUpdate' seek failed on file `in'", 431},
+    // The first bytes, for a header, are all that is read before the target;
+    // the samples are judged on the way.
+    {"FirstBytesRead", "read", 1, EIO, "error when reading from file `in'", 464},
+    {"SeekToTheFirstBytes", "lseek", 1, ESPIPE, "`SeekUpdate' seek failed on file `in'", 431},
+    {"SeekBackToTheStart", "lseek", 2, ESPIPE, "`SeekUpdate' seek failed on file `in'", 431},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, SourceFaultBeforeTarget, ::testing::ValuesIn(Early_cases),
