@@ -25,6 +25,7 @@ same bytes as its own (also_right), the bits the material fills (bits_used:
 from the same packages is kept; a change to either makes it anew.
 """
 import argparse
+import fcntl
 import glob
 import hashlib
 import json
@@ -398,10 +399,11 @@ def check_items(items):
 
 
 def fingerprint():
-    """The scripts that make the corpus and the packages it is made from."""
+    """The scripts that make the corpus and the packages it is made from; the
+    measure and the sample only read it."""
     h = hashlib.sha256()
     for path in sorted(glob.glob(os.path.join(HERE, "*.py"))):
-        if os.path.basename(path) != "look_test.py":
+        if os.path.basename(path) not in ("look_test.py", "sample.py"):
             with open(path, "rb") as f:
                 h.update(f.read())
     packages = sorted(packaged.PACKAGES) + ["espeak-ng", "alsa-utils", "freepats", "timidity", "sox", "ffmpeg"]
@@ -428,6 +430,15 @@ def main():
     if lacking:
         print("make_corpus: missing %s (scripts/install-deps test)" % ", ".join(lacking), file=sys.stderr)
         return 1
+    # The DOS suite's sample and look.corpus ask for the corpus at the same
+    # time; the second waits and finds it made.
+    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
+    with open(os.path.abspath(args.out) + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        return make(args, manifest)
+
+
+def make(args, manifest):
     generator = fingerprint()
     try:
         with open(manifest) as f:

@@ -17,6 +17,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "corpus"))
+import sample  # noqa: E402
+
 USAGE = b"quell-, zieldatei, aktion, bit- und samplerate \x81bergeben"
 BAD_ACTION = b"ung\x81ltige aktion"
 BAD_WIDTH = b"ung\x81ltige bitrate"
@@ -784,6 +787,54 @@ CASES += [Case(name, "{i} {o} 2sd 16 44100", code,
                                             ("divide_error", "Z", 200, 2)]]
 
 
+# The look on the corpus' sample (tests/corpus/sample.py): KELVO.EXE says
+# what the Linux program says of the same bytes, row by row and in its
+# status, whatever the judge decides. --run and --check name the corpus and
+# the Linux program.
+CORPUS = {"dir": None, "kelvo": None, "files": None}
+
+
+def sampled(name):
+    if CORPUS["files"] is None:
+        CORPUS["files"] = sample.files(CORPUS["dir"])
+    return sample.cut(CORPUS["dir"], CORPUS["files"][name])
+
+
+def linux_look(name, source):
+    """The Linux program's status and rows for `source` named `name`, in code
+    page 437; its text is UTF-8 in a UTF-8 locale."""
+    with tempfile.TemporaryDirectory() as t:
+        with open(os.path.join(t, name), "wb") as f:
+            f.write(source)
+        p = subprocess.run([CORPUS["kelvo"], name], cwd=t, capture_output=True, stdin=subprocess.DEVNULL,
+                           env=dict(os.environ, LC_ALL="C.UTF-8"), timeout=60)
+    return p.returncode, p.stderr, p.stdout.decode("utf-8").encode("cp437").split(b"\n")
+
+
+def same_as_linux(case, results):
+    name = names(results["index"])["{i}"]
+    status, err, rows = linux_look(name, resolved(case.files["{i}"]))
+    while rows and rows[-1] == b"":
+        rows = rows[:-1]
+    if err or not any(r.startswith((b"die samples sind am ehesten", b"die daten entscheiden nichts")) for r in rows):
+        return "the Linux program gave no verdict (status %d): %r %r" % (status, err, rows)
+    if results["code"] != status:
+        return "status %r, the Linux program's %d" % (results["code"], status)
+    got = results["screen"][1:]
+    while got and got[-1] == b"":
+        got = got[:-1]
+    want = wrapped(rows)
+    if got != want:
+        return "screen from row 2:\n%s\nthe Linux program's:\n%s" % (
+            "\n".join(map(repr, got)), "\n".join(map(repr, want)))
+    return None
+
+
+CASES += [Case("look_corpus_" + name, "{i}", None, None, files={"{i}": lambda name=name: sampled(name)},
+               check=same_as_linux)
+          for name in sample.names()]
+
+
 def dos_id(index):
     # In hex, the case names keep their 8 characters up to 256 cases, as
     # NAME79 and NAME80 count on.
@@ -817,6 +868,7 @@ def run(args):
         if shutil.which(tool) is None:
             print("%s is not installed; scripts/install-deps test installs it" % tool)
             return 1
+    sample.make_corpus(args.corpus)
     work = args.dir
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, "c"))
@@ -904,7 +956,7 @@ def check(case, index, work):
     if r is None:
         return ["no results: the run did not reach this case"]
     errors = []
-    if r["code"] != case.code:
+    if case.code is not None and r["code"] != case.code:
         errors.append("exit code %r, expected %d" % (r["code"], case.code))
     if r["vectors"] != 1:
         errors.append("the vectors 00h and 1Bh were not put back")
@@ -952,7 +1004,10 @@ def main():
     p.add_argument("--run", action="store_true")
     p.add_argument("--check")
     p.add_argument("--list", action="store_true")
+    p.add_argument("--corpus")
+    p.add_argument("--kelvo")
     args = p.parse_args()
+    CORPUS.update(dir=args.corpus, kelvo=args.kelvo)
     if args.list:
         print(";".join(case.name for case in CASES))
         return 0
