@@ -153,6 +153,10 @@ def sample_start(source, chunk):
     return source.index(chunk) + 16
 
 
+# 2020-01-01 12:00:00 UTC, an even second as DOS keeps times.
+FILE_TIME = 1577880000
+
+
 def resolved(value):
     """A container's bytes are only made when a case asks for them."""
     return value() if callable(value) else value
@@ -185,12 +189,15 @@ class Case:
 
     def __init__(self, name, tail, code, screen=None, stdout=b"", files=None,
                  target="absent", source_kept=True, env87=None, options="",
-                 redirect=True, mode=3, attr=None, screen_from=2, check=None, after=()):
+                 redirect=True, mode=3, attr=None, screen_from=2, check=None, after=(), times=None):
         self.name, self.tail, self.code = name, tail, code
         self.screen, self.stdout, self.files = screen, stdout, files or {}
         self.target, self.source_kept, self.env87 = target, source_kept, env87
         self.options, self.redirect, self.mode, self.attr = options, redirect, mode, attr
         self.screen_from, self.check, self.after = screen_from, check, after
+        # Cases that compare files' times: every file of the case gets the
+        # same one, seconds later where named here.
+        self.times = times
 
 
 def conversion(name, action, bits, size, rate=44100, channels=None):
@@ -784,6 +791,49 @@ CASES += [Case(name, "{i} {o} 2sd 16 44100", code,
                                             ("divide_error", "Z", 200, 2)]]
 
 
+# One host folder as two drives: DOSBox mounts drive C's folder again as E,
+# as SUBST, JOIN or a network drive give one file two names on a real DOS.
+# TRUENAME tells E:X.RAW from C:X.RAW, so the target is known for the source
+# only by its length, date, time and first bytes; so is a true copy on F,
+# which is refused too, while a target that differs in any of them converts.
+LOOKS_LIKE = b"file `%s' looks like the source itself and may be a copy of it\r\n"
+
+
+def other_drive(case, results):
+    """What drive F holds of the case's names after the run."""
+    return {k: read(os.path.join(results["dir"], "f", v)) for k, v in names(results["index"]).items()}
+
+
+def copy_kept(case, results):
+    if other_drive(case, results)["{i}"] != case.files["F:{i}"]:
+        return "the copy on F: was changed"
+    return None
+
+
+def converted_over(case, results):
+    if other_drive(case, results)["{o}"] != swap(case.files["{i}"], 2):
+        return "the target on F: is not the swapped source"
+    return None
+
+
+SOURCE_4K = data(4096)
+CASES += [Case("second_drive_" + action, "{i} E:{i} %s 16 44100" % action, 5, [start_line(16, 44100)],
+               stdout=LOOKS_LIKE % b"E:{i}" + report(5) + b"\r\n", files={"{i}": SOURCE_4K})
+          for action in ("2sd", "2wav")]
+CASES += [Case("copy_on_other_drive", "{i} F:{i} 2sd 16 44100", 5, [start_line(16, 44100)],
+               stdout=LOOKS_LIKE % b"F:{i}" + report(5) + b"\r\n",
+               files={"{i}": SOURCE_4K, "F:{i}": SOURCE_4K}, check=copy_kept, times={})]
+# Each differs from the source in one thing alone: its first byte, its
+# length, its time (a case's files are given one time otherwise).
+CASES += [Case("other_drive_" + name, "{i} F:{o} 2sd 16 44100", 0,
+               [start_line(16, 44100), b"4096 byte", b"ende"],
+               files={"{i}": SOURCE_4K, "F:{o}": other}, target="absent", check=converted_over,
+               times={"F:{o}": later})
+          for name, other, later in [("first_byte", b"\x00" + SOURCE_4K[1:], 0),
+                                     ("length", SOURCE_4K + b"\x00", 0),
+                                     ("time", SOURCE_4K, 10)]]
+
+
 def dos_id(index):
     # In hex, the case names keep their 8 characters up to 256 cases, as
     # NAME79 and NAME80 count on.
@@ -821,15 +871,20 @@ def run(args):
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, "c"))
     os.makedirs(os.path.join(work, "d"))
+    os.makedirs(os.path.join(work, "f"))
     c = os.path.join(work, "c")
     shutil.copy(args.exe, os.path.join(c, "KELVO.EXE"))
     shutil.copy(args.harness, os.path.join(c, "HARNESS.EXE"))
     lines = ["@ECHO OFF"]
     for index, case in enumerate(CASES):
         for name, content in case.files.items():
-            drive = "d" if name.startswith("D:") else "c"
-            with open(os.path.join(work, drive, fill(name[2:] if drive == "d" else name, index)), "wb") as f:
+            drive = name[0].lower() if name[1:2] == ":" else "c"
+            path = os.path.join(work, drive, fill(name[2:] if drive != "c" else name, index))
+            with open(path, "wb") as f:
                 f.write(resolved(content))
+            if case.times is not None:
+                when = FILE_TIME + case.times.get(name, 0)
+                os.utime(path, (when, when))
         if case.env87 is not None:
             lines.append("SET 87=%s" % case.env87)
         line = "HARNESS %s %s %s" % (case.options, dos_id(index), fill(case.tail, index))
@@ -852,6 +907,7 @@ def run(args):
         f.write(floppy_image())
     cmd = ["timeout", "240", "dosbox", "-conf", conf, "-noconsole",
            "-c", "MOUNT C %s" % c, "-c", "MOUNT D %s -t cdrom" % os.path.join(work, "d"),
+           "-c", "MOUNT E %s" % c, "-c", "MOUNT F %s" % os.path.join(work, "f"),
            "-c", "IMGMOUNT A %s -t floppy" % floppy,
            "-c", "C:", "-c", "RUN.BAT"]
     with open(os.path.join(work, "dosbox.log"), "wb") as log:
@@ -887,7 +943,7 @@ def results_of(work, index):
     rows = [ADDRESS.sub(lambda m: report(int(m.group(1))), r) for r in rows]
     out = read(base + ".OUT") or b""
     return {
-        "index": index,
+        "index": index, "dir": work,
         "code": int(fields[0]) if not fields[0].startswith(b"E") else fields[0].decode(),
         "how": int(fields[1]), "mode": int(fields[2]), "attr": int(fields[3]),
         "pressed": int(fields[4]), "vectors": int(fields[5]),
