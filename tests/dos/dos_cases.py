@@ -834,6 +834,29 @@ CASES += [Case("other_drive_" + name, "{i} F:{o} 2sd 16 44100", 0,
                                      ("time", SOURCE_4K, 10)]]
 
 
+def key_check(bits, channels):
+    """A Ctrl-C left in the keyboard buffer, as DOSBox's DOS leaves it: the
+    run ends at the next progress checkpoint as on Ctrl-Break, ^C behind the
+    progress, whole frames behind a true header; the check of every case
+    finds the buffer empty."""
+    frames = whole_frames_check(bits, channels)
+
+    def check(case, results):
+        rows = [r for r in results["screen"][2:] if r]
+        if len(rows) != 1 + (" 2wav " in case.tail) or not re.fullmatch(rb" *\d+\.\d\d %\^C", rows[-1]):
+            return "the screen does not end in a progress text and ^C: %r" % rows
+        return frames(case, results)
+    return check
+
+
+# The harness puts the key into the BIOS keyboard buffer two ticks after the
+# target is created; DOSBox's DOS never takes it from there.
+CASES += [Case(name, "{i} {o} %s %d 44100 %d" % (action, bits, channels), 255, None, options="/K2",
+               files={"{i}": data(16 << 20)}, target=None, check=key_check(bits, channels))
+          for name, action, bits, channels in [("ctrl_c_key", "2sd", 16, 1),
+                                               ("ctrl_c_key_2wav", "2wav", 24, 6)]]
+
+
 def dos_id(index):
     # In hex, the case names keep their 8 characters up to 256 cases, as
     # NAME79 and NAME80 count on.

@@ -38,7 +38,12 @@ Uhr_hook:
         je 5f
         decw Ticks_bis_pause
         jnz 5f
-        xor %ax, %ax
+        cmpb $0, Taste_legen
+        je 3f
+        movw $1, Pause_gerufen
+        call Taste_strg_c
+        jmp 5f
+3:      xor %ax, %ax
         mov %ax, %es
         mov Ziel_vektor, %bx            # 0000:006C for INT 1Bh, 0000:008C for INT 23h
         mov %es:(%bx), %ax
@@ -62,6 +67,28 @@ Uhr_hook:
         pop %ds
         weiter Uhr_alt
 
+
+# What the BIOS keyboard handler does with a Ctrl-C that nobody asks for: the
+# key 2E03h (scan code of C, ASCII 03h) stored at the keyboard buffer's
+# tail, which wraps from its end (0040:0082) to its start (0040:0080).
+# DOSBox's DOS then never sees it. Keeps every register.
+Taste_strg_c:
+        push %ds
+        push %ax
+        push %bx
+        mov $0x40, %ax
+        mov %ax, %ds
+        mov 0x1C, %bx
+        movw $0x2E03, (%bx)
+        add $2, %bx
+        cmp 0x82, %bx
+        jb 1f
+        mov 0x80, %bx
+1:      mov %bx, 0x1C
+        pop %bx
+        pop %ax
+        pop %ds
+        ret
 
 # What the BIOS keyboard handler does on Ctrl-Break before it calls INT 1Bh:
 # the keyboard buffer emptied and a key 0000h put in it, and bit 7 of
