@@ -193,12 +193,25 @@ static void Ausschreiben(Datei &f)
     }
 }
 
+// Past 2147483647 bytes the length, which DOS gives in 32 bits, would be
+// negative in the program's numbers; refused before anything is touched.
+static const uint16_t Zu_gross = 201;
+
+static Text Name_von(const Datei &f)
+{
+    T_laenge n = 0;
+    while (f.name[n] != 0)
+        ++n;
+    return Text{f.name, n};
+}
+
 T_bytes Dat_groesse(Datei &f)
 {
     if (f.schreibend)
         Ausschreiben(f);
     int32_t laenge = 0;
-    Laenge(f, laenge);
+    if (Laenge(f, laenge) && laenge < 0 && !f.schreibend)
+        Fehler_genannt(Zu_gross, Name_von(f), "has 2 GiB or more: kelvo reads up to 2147483647 bytes");
     return laenge;
 }
 

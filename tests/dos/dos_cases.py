@@ -153,6 +153,13 @@ def sample_start(source, chunk):
     return source.index(chunk) + 16
 
 
+class Sparse:
+    """A file of this many bytes, all zero, that takes no room on the host."""
+
+    def __init__(self, size):
+        self.size = size
+
+
 # 2020-01-01 12:00:00 UTC, an even second as DOS keeps times.
 FILE_TIME = 1577880000
 
@@ -857,6 +864,26 @@ CASES += [Case(name, "{i} {o} %s %d 44100 %d" % (action, bits, channels), 255, N
                                                ("ctrl_c_key_2wav", "2wav", 24, 6)]]
 
 
+# DOS gives a file's length in 32 bits; from 2 GiB on the program's numbers
+# cannot hold it. DOSBox reports a sparse host file of 2 GiB and 4 bytes as
+# it is. Nothing is touched: an older target stays as it was.
+BIG = Sparse((2 << 30) + 4)
+TOO_BIG = b"file `{i}' has 2 GiB or more: kelvo reads up to 2147483647 bytes\r\n"
+
+
+def big_kept(case, results):
+    size = os.path.getsize(os.path.join(results["dir"], "c", names(results["index"])["{i}"]))
+    return None if size == BIG.size else "the source has %d bytes now" % size
+
+
+OLD_TARGET = b"\xEE" * 100
+CASES += [Case(name, tail, 201, rows, stdout=TOO_BIG + report(201) + b"\r\n",
+               files={"{i}": BIG, "{o}": OLD_TARGET}, target=OLD_TARGET, source_kept=False, check=big_kept)
+          for name, tail, rows in [("source_2_gib_2sd", "{i} {o} 2sd 16 44100", [start_line(16, 44100)]),
+                                   ("source_2_gib_2wav", "{i} {o} 2wav 24 48000 2", [start_line(24, 48000)]),
+                                   ("source_2_gib_look", "{i}", [])]]
+
+
 def dos_id(index):
     # In hex, the case names keep their 8 characters up to 256 cases, as
     # NAME79 and NAME80 count on.
@@ -903,8 +930,12 @@ def run(args):
         for name, content in case.files.items():
             drive = name[0].lower() if name[1:2] == ":" else "c"
             path = os.path.join(work, drive, fill(name[2:] if drive != "c" else name, index))
-            with open(path, "wb") as f:
-                f.write(resolved(content))
+            if isinstance(content, Sparse):
+                with open(path, "wb") as f:
+                    f.truncate(content.size)
+            else:
+                with open(path, "wb") as f:
+                    f.write(resolved(content))
             if case.times is not None:
                 when = FILE_TIME + case.times.get(name, 0)
                 os.utime(path, (when, when))
@@ -974,7 +1005,6 @@ def results_of(work, index):
         "screen": rows[:-1] if rows and rows[-1] == b"" else rows,
         "stdout": ADDRESS.sub(lambda m: report(int(m.group(1))), out),
         "target": read(os.path.join(c, names(index)["{o}"])),
-        "source": read(os.path.join(c, names(index)["{i}"])),
     }
 
 
@@ -1014,7 +1044,9 @@ def check(case, index, work):
     elif target is not None and r["target"] != target:
         t = r["target"]
         errors.append("target differs: %s bytes, expected %d" % (None if t is None else len(t), len(target)))
-    if case.source_kept and "{i}" in case.files and r["source"] != resolved(case.files["{i}"]):
+    # Read only where kept: a source of 2 GiB is not read at all.
+    source = os.path.join(work, "c", names(index)["{i}"])
+    if case.source_kept and "{i}" in case.files and read(source) != resolved(case.files["{i}"]):
         errors.append("the source was changed")
     if case.check:
         problem = case.check(case, r)
