@@ -26,7 +26,8 @@
 # INT 1Ch, the BIOS timer tick (18.2 a second). When the countdown, started
 # by the child's first file creation, runs out and the child has taken over the vector Ziel_vektor (1Bh or
 # 23h), call the child's handler: for 1Bh as the BIOS keyboard handler does on
-# Ctrl-Break, for 23h as DOS does when it sees Ctrl-C.
+# Ctrl-Break, for 23h as DOS does when it sees Ctrl-C. With Taste_legen, put
+# a Ctrl-C key into the keyboard buffer instead, for the child to find.
         .globl Uhr_hook
 Uhr_hook:
         push %ds
