@@ -827,6 +827,10 @@ SOURCE_4K = data(4096)
 CASES += [Case("second_drive_" + action, "{i} E:{i} %s 16 44100" % action, 5, [start_line(16, 44100)],
                stdout=LOOKS_LIKE % b"E:{i}" + report(5) + b"\r\n", files={"{i}": SOURCE_4K})
           for action in ("2sd", "2wav")]
+# SUBST E: C:\ as a real DOS has it, its TRUENAME answer made by the harness:
+# the true names match, and the plain refusal comes first.
+CASES += [Case("subst_drive", "{i} E:{i} 2wav 16 44100", 5, [start_line(16, 44100)],
+               stdout=report(5) + b"\r\n", files={"{i}": SOURCE_4K}, options="/SE")]
 CASES += [Case("copy_on_other_drive", "{i} F:{i} 2sd 16 44100", 5, [start_line(16, 44100)],
                stdout=LOOKS_LIKE % b"F:{i}" + report(5) + b"\r\n",
                files={"{i}": SOURCE_4K, "F:{i}": SOURCE_4K}, check=copy_kept, times={})]

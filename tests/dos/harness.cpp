@@ -1,5 +1,5 @@
 // Test harness for KELVO.EXE inside DOSBox. Tail:
-//   [/Bn] [/Cn] [/Kn] [/Dkhh,n] [/Gm] [/Aa] [/Px,y] NAME tail-for-kelvo
+//   [/Bn] [/Cn] [/Kn] [/Dkhh,n] [/Sx] [/Gm] [/Aa] [/Px,y] NAME tail-for-kelvo
 // Clears the screen in attribute a (hex, default 07), writes a short prompt line,
 // optionally switches to video mode m (decimal) or moves the cursor to column
 // x, row y, runs C:KELVO.EXE with the rest of the tail, and writes
@@ -18,7 +18,8 @@
 // the n-th DOS request with AH = hh (hex): k is B for Ctrl-Break, C for
 // Ctrl-C; or k is E for a critical error there (a write fault, through the
 // child's INT 24h), Z for a divide error (the child's INT 00h). While the child runs, INT 21h treats a set BIOS break flag as a
-// pending break at the start of every request, as FreeDOS does.
+// pending break at the start of every request, as FreeDOS does. With /Sx
+// TRUENAME gives drive x's names on drive C, as after SUBST x: C:\.
 #include "dienste.h"
 
 extern "C" {
@@ -26,7 +27,7 @@ uint16_t Psp_segment;
 volatile uint16_t Ticks_bis_pause, Ticks_nach_anlegen, Pause_gerufen, Pause_alt, Ziel_vektor;
 volatile uint16_t Uhr_alt[2];
 volatile uint16_t Dos_alt[2], Bruch_nach;
-volatile uint8_t Bruch_ah, Bruch_art, Taste_legen;
+volatile uint8_t Bruch_ah, Bruch_art, Taste_legen, Subst_laufwerk;
 uint32_t Ausfuehren(const char *name, const void *block);
 void Uhr_hook();
 void Dos_hook();
@@ -170,6 +171,8 @@ void Dos_start()
             ++p;
             Bruch_nach = Zahl(p, 10);
         }
+        else if (o == 'S')
+            Subst_laufwerk = (uint8_t)*p++;
         else if (o == 'G')
             modus = Zahl(p, 10);
         else if (o == 'A')

@@ -135,6 +135,11 @@ Dos_hook:
         jmp Dos_hook
 1:      mov %cs:Datensegment, %ds
         pop %ax
+        cmp $0x60, %ah
+        jne 10f
+        cmpb $0, Subst_laufwerk
+        jne Wahrer_name
+10:
         # The timer's countdown starts at the child's first creation of a file.
         cmpw $0, Ticks_nach_anlegen
         je 4f
@@ -166,6 +171,37 @@ Dos_hook:
         jmp Dos_hook
 2:      pop %ds
 7:      weiter Dos_alt
+
+# TRUENAME (AH=60h) as a real DOS answers it after SUBST x: C:\, which
+# DOSBox has not: the name DOS gives for drive Subst_laufwerk is put on C.
+# DOS is called as by INT, returning here with its flags, which go back to
+# the child in the FLAGS that IRET takes.
+Wahrer_name:
+        pop %ds
+        pushf
+        push %cs
+        pushw $11f
+        weiter Dos_alt
+11:     jc 12f
+        push %ds
+        push %ax
+        mov %cs:Datensegment, %ds
+        mov Subst_laufwerk, %al
+        cmp %al, %es:(%di)
+        jne 13f
+        movb $'C', %es:(%di)
+13:     pop %ax
+        pop %ds
+        clc
+12:     push %bp
+        mov %sp, %bp
+        jc 14f
+        andw $0xFFFE, 6(%bp)
+        pop %bp
+        iret
+14:     orw $1, 6(%bp)
+        pop %bp
+        iret
 
 # A write fault (code 0Ah in DI) on drive A:, as DOS reports it to INT 24h
 # with fail, retry and ignore allowed. Failed, the request ends with the
