@@ -60,8 +60,8 @@ bool Dat_probieren(Datei &f, Text name)
 
 // DOS tells nothing of an open handle's file but through undocumented tables;
 // its true name, length, date and first bytes are all there is, which
-// Dat_nicht_quelle compared. FAT has no
-// links, and no other program runs to rename a file meanwhile.
+// Dat_nicht_quelle compared. FAT has no links, and no other program runs to
+// rename a file meanwhile.
 void Dat_oeffnen_anhaengen(Datei &f, Text name, const Datei &)
 {
     Oeffnen(f, name, 0x3D02, true);
