@@ -35,6 +35,11 @@ void Befund_anfangen();
 void Befund_block(const T_byte *block, T_laenge n);
 Befund Befund_schliessen();
 
+// The two halves of every frame of the last verdict's reading are the same:
+// mono with every sample doubled reads so too, and stereo says nothing
+// against mono at twice the rate.
+bool Kanaele_doppelt();
+
 // daten holds the blocks one behind the other, n bytes in all; the last
 // block may be short.
 Befund Befund_bilden(const T_byte *daten, T_laenge n);

@@ -316,7 +316,8 @@ const char *Kopf_der_quelle()
     return Kopftext;
 }
 
-// A sure verdict on headerless samples warns: silence, noise, too little
+// A sure or probable verdict on headerless samples warns when the width,
+// the byte order or the channel count differs: silence, noise, too little
 // data or a doubtful reading never do, nor a run that ended before the
 // conversion had passed every block the look reads.
 bool Warnung_ausgeben(void (*aus)(const char *text, T_laenge n))
@@ -327,9 +328,9 @@ bool Warnung_ausgeben(void (*aus)(const char *text, T_laenge n))
     if (Block_n != 0)
         Befund_block(Block, Block_n);
     Befund b = Befund_schliessen();
-    if (b.grund != Entschieden || b.sicherheit != Sicher)
+    if (b.grund != Entschieden)
         return false;
-    if (!Lesart_klein(b.lesart) && Lesart_bits(b.lesart) == Bitrate)
+    if (!Lesart_klein(b.lesart) && Lesart_bits(b.lesart) == Bitrate && (b.kanaele == Kanaele || Kanaele_doppelt()))
         return false;
     Warnung_schreiben(b, aus);
     return true;

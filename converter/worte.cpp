@@ -30,7 +30,7 @@ bool Name_nennen(Text name, void (*aus)(const char *text, T_laenge n))
 }
 
 // One line without its line end, after the console has ended: what the source most likely is,
-// against what the command line said.
+// against what the command line said; its channels where they are what differs.
 void Warnung_schreiben(const Befund &b, void (*aus)(const char *text, T_laenge n))
 {
     Stueck(aus, "warnung: ");
@@ -39,6 +39,8 @@ void Warnung_schreiben(const Befund &b, void (*aus)(const char *text, T_laenge n
     Lesart_beschreiben(b, aus);
     Stueck(aus, " aus, nicht nach ");
     Stueck(aus, Lesart_name(Bitrate == 16 ? Lesart_16_gross : Lesart_24_gross));
+    if (b.kanaele != Kanaele)
+        Stueck(aus, Kanaele == 1 ? ", mono" : ", stereo");
     if (wort) {
         Stueck(aus, "; mehr zeigt: kelvo ");
         Name_nennen(Datin, aus);

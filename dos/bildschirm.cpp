@@ -129,10 +129,25 @@ static void Ausgeben(const char *zeichen, T_laenge n)
     Cursor_setzen(s);
 }
 
-// Ctrl-Break is acted on here, between writes, never inside the BIOS hook.
+// DOSBox's DOS looks for Ctrl-C at no file request, so the key waits in the
+// keyboard buffer: INT 16h AH=01h shows the first key (ZF clear, AL its
+// character, 03h for Ctrl-C), AH=00h takes it.
+static bool Strg_c_wartet()
+{
+    uint16_t taste;
+    bool keine;
+    asm volatile("int $0x16\n\tsetz %1" : "=a"(taste), "=qm"(keine) : "a"((uint16_t)0x0100) : "cc");
+    if (keine || (taste & 0xFF) != 0x03)
+        return false;
+    asm volatile("int $0x16" : "=a"(taste) : "a"((uint16_t)0x0000) : "cc");
+    return true;
+}
+
+// Ctrl-Break, and a Ctrl-C that DOS left in the keyboard buffer, are acted
+// on here, between writes, never inside the BIOS hook.
 static void Pause_pruefen()
 {
-    if (!Strg_pause)
+    if (!Strg_pause && !Strg_c_wartet())
         return;
     Strg_pause = 0;
     // 0040:001A and 0040:001C: head and tail of the BIOS keyboard buffer;

@@ -59,8 +59,9 @@ bool Dat_probieren(Datei &f, Text name)
 }
 
 // DOS tells nothing of an open handle's file but through undocumented tables;
-// its true name is all there is, which Dat_nicht_quelle compared. FAT has no
-// links, and no other program runs to rename a file meanwhile.
+// its true name, length, date and first bytes are all there is, which
+// Dat_nicht_quelle compared. FAT has no links, and no other program runs to
+// rename a file meanwhile.
 void Dat_oeffnen_anhaengen(Datei &f, Text name, const Datei &)
 {
     Oeffnen(f, name, 0x3D02, true);
@@ -78,16 +79,69 @@ static bool Wahrer_name(const char *name, char *ziel)
     return Int<0x21>(r);
 }
 
+// TRUENAME sees SUBST and JOIN, but not DOSBox's mounts or a network drive.
+static bool Selber_name(const char *quelle, const char *ziel)
+{
+    char q[128], z[128];
+    if (!Wahrer_name(quelle, q) || !Wahrer_name(ziel, z))
+        return false;
+    for (int k = 0; q[k] == z[k]; ++k)
+        if (q[k] == 0)
+            return true;
+    return false;
+}
+
+// What DOS tells of an open file: AX=5700h its date and time, AX=4202h its
+// length, then its first bytes; the file pointer goes back to stelle.
+struct Stempel {
+    uint16_t zeit, datum;
+    uint32_t laenge;
+    T_laenge gelesen;
+    T_byte anfang[256];
+};
+
+static bool Stempel_lesen(uint16_t handle, int32_t stelle, Stempel &s)
+{
+    Register zeit = {0x5700, handle, 0, 0, 0, 0};
+    Register ende = {0x4202, handle, 0, 0, 0, 0};
+    Register vorn = {0x4200, handle, 0, 0, 0, 0};
+    Register lesen = {0x3F00, handle, sizeof s.anfang, Offset(s.anfang), 0, 0};
+    Register zurueck = {0x4200, handle, (uint16_t)((uint32_t)stelle >> 16), (uint16_t)stelle, 0, 0};
+    bool gut = Int<0x21>(zeit) && Int<0x21>(ende) && Int<0x21>(vorn) && Int<0x21>(lesen);
+    gut = Int<0x21>(zurueck) && gut;
+    s.zeit = zeit.cx;
+    s.datum = zeit.dx;
+    s.laenge = (uint32_t)ende.dx << 16 | ende.ax;
+    s.gelesen = lesen.ax;
+    return gut;
+}
+
+// Where DOS cannot tell two names of one file apart, an existing target of
+// the source's length, date, time and first bytes is taken for the source.
+static bool Wie_die_quelle(const Datei &quelle, const char *name)
+{
+    Register r = {0x3D00, 0, 0, Offset(name), 0, 0};
+    if (!Int<0x21>(r))
+        return false;
+    uint16_t handle = r.ax;
+    Stempel q, z;
+    bool gleich = Stempel_lesen(quelle.handle, quelle.stelle, q) && Stempel_lesen(handle, 0, z) &&
+                  q.zeit == z.zeit && q.datum == z.datum && q.laenge == z.laenge && q.gelesen == z.gelesen;
+    for (T_laenge k = 0; gleich && k < q.gelesen; ++k)
+        gleich = q.anfang[k] == z.anfang[k];
+    Register zu = {0x3E00, handle, 0, 0, 0, 0};
+    Int<0x21>(zu);
+    return gleich;
+}
+
 void Dat_nicht_quelle(const Datei &quelle, Text name)
 {
     if (name.Laenge > Laengster_name)
         return;
-    char q[128], z[128];
-    if (!Wahrer_name(quelle.name, q) || !Wahrer_name(name.Zeichen, z))
-        return;
-    for (int k = 0; q[k] == z[k]; ++k)
-        if (q[k] == 0)
-            return Fehler_nummer(Zugriff_verweigert);
+    if (Selber_name(quelle.name, name.Zeichen))
+        return Fehler_nummer(Zugriff_verweigert);
+    if (Wie_die_quelle(quelle, name.Zeichen))
+        Fehler_genannt(Zugriff_verweigert, name, "looks like the source itself and may be a copy of it");
 }
 
 // The screen lines go straight into video memory, which no file name reaches.
@@ -139,12 +193,25 @@ static void Ausschreiben(Datei &f)
     }
 }
 
+// Past 2147483647 bytes the length, which DOS gives in 32 bits, would be
+// negative in the program's numbers; refused before anything is touched.
+static const uint16_t Zu_gross = 201;
+
+static Text Name_von(const Datei &f)
+{
+    T_laenge n = 0;
+    while (f.name[n] != 0)
+        ++n;
+    return Text{f.name, n};
+}
+
 T_bytes Dat_groesse(Datei &f)
 {
     if (f.schreibend)
         Ausschreiben(f);
     int32_t laenge = 0;
-    Laenge(f, laenge);
+    if (Laenge(f, laenge) && laenge < 0 && !f.schreibend)
+        Fehler_genannt(Zu_gross, Name_von(f), "has 2 GiB or more: kelvo reads up to 2147483647 bytes");
     return laenge;
 }
 

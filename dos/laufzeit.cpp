@@ -39,6 +39,11 @@ static uint16_t Adresse;      // where it was found, as an offset in the code se
 static const uint16_t Kopf_vorhanden = 217;
 static Text Kopf_datei;
 
+// A failure whose report needs the file it concerns, on a line before it.
+static uint16_t Genannt_nummer;
+static Text Genannt_datei;
+static const char *Genannt_text;
+
 static void Vektor_sichern(Vektor &v)
 {
     uint16_t segment;
@@ -100,10 +105,22 @@ static void Kopf_nennen()
     Dos_text("\r\n");
 }
 
+static void Genannt_nennen()
+{
+    Dos_text("file `");
+    Dos_ausgabe(Genannt_datei.Zeichen, Genannt_datei.Laenge);
+    Dos_text("' ");
+    Dos_text(Genannt_text);
+    Dos_text("\r\n");
+}
+
 static void Bericht()
 {
     if (Nummer == Kopf_vorhanden)
         Kopf_nennen();
+    if (Nummer == Genannt_nummer && Genannt_text != nullptr)
+        Genannt_nennen();
+    Genannt_text = nullptr;
     char text[] = "Runtime error 000 at 0000:0000.\r\n";
     text[14] = (char)('0' + Nummer / 100);
     text[15] = (char)('0' + Nummer / 10 % 10);
@@ -166,10 +183,21 @@ void Fehler_dos(uint16_t code)
     Fehler_nummer(code);
 }
 
+void Fehler_genannt(uint16_t nummer, Text datei, const char *text)
+{
+    if (Nummer != 0)
+        return;
+    Genannt_nummer = nummer;
+    Genannt_datei = datei;
+    Genannt_text = text;
+    Fehler_nummer(nummer);
+}
+
 bool Fehler_verwerfen()
 {
     bool offen = Nummer != 0;
     Nummer = 0;
+    Genannt_text = nullptr;
     return offen;
 }
 

@@ -1,36 +1,54 @@
 #!/usr/bin/env python3
 """Makes the corpus of headerless samples the look is measured on.
 
-Real material from Debian's packages (speech from espeak-ng, the alsa-utils
-test sounds, instruments from freepats rendered by timidity) and generated
-signals (tones, sweeps, silence, noise), each item written in all eight forms:
-16/24 bit x big/little-endian x mono/stereo, no header, at 44100 Hz unless
-the item's name ends in another rate.
+Real material from Debian's packages: speech from espeak-ng and a game's
+recorded phrases, the alsa-utils test sounds, instruments from freepats and
+a soundfont played by timidity, instrument samples, telephone prompts at
+8000 Hz, game music, tracker modules, sound effects (8-bit ones among them),
+alarms and chimes, stereo that is nearly mono (packaged.py); and generated
+signals (tones, sweeps, silence, noise). Each item is written in all eight
+forms: 16/24 bit x big/little-endian x mono/stereo, no header, at its own
+rate.
 
 Every item is first made as a 32-bit float master, mono and stereo, so that
-the 24-bit forms carry a low byte that varies; the stereo masters have
-channels that differ (two sources, or a delay and a filter on one side).
+the 24-bit forms carry a low byte that varies; 8-bit material is written
+without dither, so that its low bytes stay 0. Every item belongs to a part,
+"tuning" or "held-out": whole packages are held out, so that the held-out
+part is material the judge was not tuned on; every kind has items in both.
 
   make_corpus.py OUTDIR [--jobs N]
 
-OUTDIR gets the raw files and manifest.json, one entry a file. A corpus made
-by this same script is kept; a changed script makes it anew.
+OUTDIR gets the raw files and manifest.json, one entry a file: its item,
+kind, source package, part, rate, seconds, form, the readings that read the
+same bytes as its own (also_right), the bits the material fills (bits_used:
+8, 16 or 24), and for nearly mono stereo the channels' correlation. A corpus made by these same scripts
+from the same packages is kept; a change to either makes it anew.
 """
 import argparse
+import fcntl
+import glob
 import hashlib
 import json
 import os
 import shutil
-import struct
 import subprocess
 import sys
 import tempfile
+from collections import defaultdict
 from concurrent.futures import ThreadPoolExecutor
 
-RATE = 44100
+import packaged
+from corpus_common import (F32, RATE, Item, correlation_16le, low_bytes_zero, mono_of, pairs_alike, run, sox,
+                           stereo_of, synth)
+from midi import instrument_pieces, midi
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 ALSA = "/usr/share/sounds/alsa"
 FREEPATS_CFG = "/etc/timidity/freepats.cfg"
 FORMS = [(bits, order, ch) for bits in (16, 24) for order in ("big", "little") for ch in (1, 2)]
+TOOLS = ("sox", "soxi", "espeak-ng", "timidity", "ffmpeg")
+KINDS = ("speech", "telephone", "music", "instrument", "effect", "effect8", "alarm", "near-mono", "tone", "sweep",
+         "silence", "noise", "colored-noise", "trick")
 
 SPEECH = {
     "en": "The quick brown fox jumps over the lazy dog. Then it runs back into the forest, "
@@ -48,19 +66,8 @@ SPEECH = {
 }
 
 
-def run(*cmd, **kw):
-    subprocess.run(cmd, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, **kw)
-
-
-def sox(*args):
-    # -R: the same noise and dither on every machine, so the corpus is the same.
-    run("sox", "-V1", "-R", *args)
-
-
-F32 = ("-e", "floating-point", "-b", "32", "-r", str(RATE))
-
-
-# ---- sources: each returns a list of (name, kind, real, mono master, stereo master)
+# ---- the first corpus' sources, all tuned on: each returns a list of
+# (name, kind, real, mono master, stereo master) at 44100 Hz
 
 def speak(tmp, voice, text, name, speed=150):
     out = os.path.join(tmp, name + ".espeak.wav")
@@ -69,19 +76,6 @@ def speak(tmp, voice, text, name, speed=150):
     # espeak-ng speaks at 22050 Hz: resampled in float, with a gentle gain.
     sox(out, *F32, "-c", "1", master, "gain", "-n", "-3", "rate", "-v", str(RATE))
     return master
-
-
-def stereo_of(tmp, name, left, right):
-    """Two mono masters side by side; the shorter is padded with silence."""
-    out = os.path.join(tmp, name + ".st.wav")
-    sox("-M", left, right, *F32, out)
-    return out
-
-
-def mono_of(tmp, name, stereo):
-    out = os.path.join(tmp, name + ".mono.wav")
-    sox(stereo, *F32, "-c", "1", out, "remix", "-")
-    return out
 
 
 def delayed_twin(tmp, name, mono, delay_ms, lowpass):
@@ -191,81 +185,17 @@ def alsa_items(tmp):
     items = []
     for k, n in enumerate(names):
         other = masters[names[(k + 1) % len(names)]]
-        items.append(("alsa-%s" % n, "alsa", True, masters[n], stereo_of(tmp, "alsa-%s" % n, masters[n], other)))
+        # The test sounds are a voice naming the speakers, and one of noise.
+        kind, real = ("colored-noise", False) if n == "Noise" else ("speech", True)
+        items.append(("alsa-%s" % n, kind, real, masters[n], stereo_of(tmp, "alsa-%s" % n, masters[n], other)))
     # All of them one after the other: a long item, the stereo one the reversed order on the right.
     speech = [masters[n] for n in names if n != "Noise"]
     m = os.path.join(tmp, "alsa-all.wav")
     sox(*speech, *F32, m)
     r = os.path.join(tmp, "alsa-all-rev.wav")
     sox(*reversed(speech), *F32, r)
-    items.append(("alsa-all", "alsa", True, m, stereo_of(tmp, "alsa-all", m, r)))
+    items.append(("alsa-all", "speech", True, m, stereo_of(tmp, "alsa-all", m, r)))
     return items
-
-
-# ---- a standard MIDI file, type 0, written by hand
-
-def vlq(n):
-    out = [n & 0x7F]
-    n >>= 7
-    while n:
-        out.append(0x80 | (n & 0x7F))
-        n >>= 7
-    return bytes(reversed(out))
-
-
-def midi(path, parts, seconds):
-    """parts: (channel, program, pan, notes); notes: (start beat, beats, key, velocity).
-    120 beats a minute, 480 ticks a beat."""
-    events = []
-    for ch, prog, pan, notes in parts:
-        events.append((0, 0, bytes([0xC0 | ch, prog])))
-        events.append((0, 0, bytes([0xB0 | ch, 10, pan])))
-        for start, beats, key, vel in notes:
-            on = int(start * 480)
-            events.append((on, 1, bytes([0x90 | ch, key, vel])))
-            events.append((on + int(beats * 480), 0, bytes([0x80 | ch, key, 0])))
-    events.sort(key=lambda e: (e[0], e[1]))
-    track = bytearray(b"\x00\xff\x51\x03\x07\xa1\x20")  # 500000 us a beat
-    now = 0
-    for t, _, data in events:
-        track += vlq(t - now) + data
-        now = t
-    end = int(seconds * 2 * 480)
-    track += vlq(max(0, end - now)) + b"\xff\x2f\x00"
-    with open(path, "wb") as f:
-        f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480))
-        f.write(b"MTrk" + struct.pack(">I", len(track)) + track)
-
-
-def melody(keys, step, length, vel=90, start=0.0):
-    return [(start + k * step, length, key, vel) for k, key in enumerate(keys)]
-
-
-def instrument_pieces():
-    scale = [60, 62, 64, 65, 67, 69, 71, 72, 71, 69, 67, 65, 64, 62, 60, 55]
-    arp = [48, 55, 60, 64, 67, 64, 60, 55] * 2
-    bass = [36, 36, 43, 43, 41, 41, 43, 43]
-    chords = [(0, 4, k, 70) for k in (48, 52, 55)] + [(4, 4, k, 70) for k in (53, 57, 60)]
-    drums = ([(b * 0.5, 0.25, 42, 80) for b in range(16)] + [(b, 0.25, 36, 110) for b in range(0, 8, 2)]
-             + [(b, 0.25, 38, 100) for b in range(1, 8, 2)])
-    return [
-        # name, parts (channel, program, pan, notes)
-        ("piano", [(0, 0, 30, melody(scale, 0.5, 0.45)), (1, 0, 100, melody(arp, 0.5, 0.5, 70))]),
-        ("guitar-bass", [(0, 24, 20, melody(arp, 0.5, 0.45)), (1, 32, 110, melody(bass, 1, 0.9, 100))]),
-        ("strings", [(0, 48, 40, chords), (1, 40, 90, melody(scale, 0.5, 0.5, 80))]),
-        ("flute-organ", [(0, 73, 25, melody(scale, 0.5, 0.5)), (1, 16, 105, chords)]),
-        ("brass", [(0, 56, 35, melody(scale, 0.5, 0.4, 100)), (1, 57, 95, melody(bass, 1, 0.9, 90))]),
-        ("sax-harp", [(0, 65, 30, melody(scale, 0.5, 0.5)), (1, 46, 100, melody(arp, 0.5, 0.5, 80))]),
-        ("drums", [(9, 0, 64, drums)]),
-        ("bass-solo", [(0, 33, 30, melody(bass * 2, 0.5, 0.45, 110)), (1, 38, 100, melody(bass, 1, 0.9, 90))]),
-        ("glockenspiel-piccolo", [(0, 9, 30, melody([k + 24 for k in scale], 0.5, 0.4)),
-                                  (1, 72, 100, melody([k + 12 for k in scale], 0.5, 0.5))]),
-        ("piano-22050hz", [(0, 0, 30, melody(scale, 0.5, 0.45)), (1, 0, 100, melody(arp, 0.5, 0.5, 70))]),
-        ("cymbals", [(9, 0, 64, [(b, 1, 49, 100) for b in range(0, 16, 4)] + [(b * 0.5, 0.4, 51, 90) for b in range(32)]
-                      + [(b, 0.5, 46, 80) for b in range(2, 16, 4)])]),
-        # One instrument in the middle: the stereo channels differ only by the synthesizer's effects.
-        ("clarinet-centre", [(0, 71, 64, melody(scale, 0.5, 0.5))]),
-    ]
 
 
 def instrument_items(tmp):
@@ -281,12 +211,6 @@ def instrument_items(tmp):
         sox(rendered, *F32, "-c", "2", s, "gain", "-n", "-2", "highpass", "20")
         items.append((name, "instrument", True, mono_of(tmp, name, s), s))
     return items
-
-
-def synth(tmp, name, seconds, *effects, channels=1):
-    out = os.path.join(tmp, name + (".st" if channels == 2 else "") + ".wav")
-    sox("-n", *F32, "-c", str(channels), out, "synth", str(seconds), *effects)
-    return out
 
 
 def generated_items(tmp):
@@ -326,40 +250,174 @@ def generated_items(tmp):
     return items
 
 
+
+
+def held_out_generated(tmp):
+    """Generated signals at other rates than the tuning part's, held out."""
+    items = []
+
+    def add(name, kind, rate, mono, stereo):
+        items.append(Item(name, kind, "sox", "held-out", mono, stereo, real=False, master_rate=rate, rate=rate,
+                          exact=kind == "silence"))
+
+    for f, rate in ((700, 16000), (2500, 8000), (5000, 22050), (12000, 48000)):
+        name = "tone-%d-%dhz" % (f, rate)
+        m = synth(tmp, name, 4, "sine", str(f), "vol", "0.5", rate=rate)
+        s = synth(tmp, name, 4, "sine", str(f), "sine", str(min(f * 3 // 2, rate * 45 // 100)), "vol", "0.5",
+                  channels=2, rate=rate)
+        add(name, "tone", rate, m, s)
+    for name, rate, up, down, vol in (("sweep-8000hz", 8000, "50-3900", "3900-50", "0.5"),
+                                      ("sweep-log-48000hz", 48000, "30:20000", "20000:30", "0.3")):
+        m = synth(tmp, name, 5, "sine", up, "vol", vol, rate=rate)
+        s = synth(tmp, name, 5, "sine", up, "sine", down, "vol", vol, channels=2, rate=rate)
+        add(name, "sweep", rate, m, s)
+    name = "silence-hiss-8000hz"
+    m = synth(tmp, name, 4, "whitenoise", "vol", "0.00004", rate=8000)
+    s = synth(tmp, name, 4, "whitenoise", "whitenoise", "vol", "0.00004", channels=2, rate=8000)
+    add(name, "silence", 8000, m, s)
+    name = "silence-dc-22050hz"
+    m = synth(tmp, name, 4, "sine", "0", "vol", "0", "dcshift", "-0.005", rate=22050)
+    s = synth(tmp, name, 4, "sine", "0", "vol", "0", "dcshift", "0.03", channels=2, rate=22050)
+    add(name, "silence", 22050, m, s)
+    for name, rate, colour, vol in (("noise-white-0.5-22050hz", 22050, "whitenoise", "0.5"),
+                                    ("noise-white-0.1-8000hz", 8000, "whitenoise", "0.1"),
+                                    ("noise-pinknoise-8000hz", 8000, "pinknoise", "0.5"),
+                                    ("noise-brownnoise-48000hz", 48000, "brownnoise", "0.5")):
+        m = synth(tmp, name, 4, colour, "vol", vol, rate=rate)
+        s = synth(tmp, name, 4, colour, colour, "vol", vol, channels=2, rate=rate)
+        add(name, "noise" if colour == "whitenoise" else "colored-noise", rate, m, s)
+    return items
+
+
+def alarm_beeps(tmp):
+    """Beeps with silences between them, as an alarm sounds, synthesised: one
+    tuned on, a smoke alarm's pattern held out."""
+    name = "alarm-beeps-3150"
+    m = synth(tmp, name, 0.1, "sine", "3150", "vol", "0.5", "pad", "0", "0.1", "repeat", "19")
+    s = synth(tmp, name, 0.1, "sine", "3150", "sine", "3400", "vol", "0.5", "pad", "0", "0.1", "repeat", "19",
+              channels=2)
+    beeps = Item(name, "alarm", "sox", "tuning", m, s, real=False)
+    name = "alarm-smoke-48000hz"
+    three = ("pad", "0", "0.5", "repeat", "2", "pad", "0", "1.5", "repeat", "1")
+    m = synth(tmp, name, 0.5, "sine", "3100", "vol", "0.5", *three, rate=48000)
+    s = synth(tmp, name, 0.5, "sine", "3100", "sine", "3150", "vol", "0.5", *three, channels=2, rate=48000)
+    smoke = Item(name, "alarm", "sox", "held-out", m, s, real=False, master_rate=48000, rate=48000)
+    return [beeps, smoke]
+
+
+def tuned(maker, source):
+    """The first corpus' items, as the tuning part."""
+    def make(tmp):
+        return [Item(name, kind, source, "tuning", mono, stereo, real=real, exact=kind == "silence")
+                for name, kind, real, mono, stereo in maker(tmp)]
+    return make
+
+
+MAKERS = [tuned(speech_items, "espeak-ng"), tuned(alsa_items, "alsa-utils"), tuned(instrument_items, "freepats"),
+          tuned(generated_items, "sox"), held_out_generated, alarm_beeps] + packaged.MAKERS
+
+
 # ---- the eight forms
 
 def form_name(bits, order, ch):
     return "%d%s-%s" % (bits, "be" if order == "big" else "le", "mono" if ch == 1 else "stereo")
 
 
-def item_rate(name):
-    """An item named ...-NNNNNhz is written at that rate, every other at 44100 Hz."""
-    last = name.rsplit("-", 1)[-1]
-    return int(last[:-2]) if last.endswith("hz") else RATE
+def write_form(out, it, bits, order, ch):
+    form = form_name(bits, order, ch)
+    path = os.path.join(out, "%s.%s.raw" % (it.name, form))
+    resample = [] if it.rate == it.master_rate else ["rate", "-v", str(it.rate)]
+    dither = ["-D"] if it.exact else []
+    sox(*dither, it.mono if ch == 1 else it.stereo, "-t", "raw", "-e", "signed", "-b", str(bits),
+        "-B" if order == "big" else "-L", "-c", str(ch), path, *resample)
+    with open(path, "rb") as f:
+        data = f.read()
+    width = bits // 8
+    if it.eight_bit and not low_bytes_zero(data, width, order == "big"):
+        raise ValueError("%s: 8-bit material with low bytes that are not 0" % path)
+    # Mono with every sample doubled is stereo with identical channels: either
+    # reading is right (silence reads the same in every one, and stays open).
+    alike = it.kind != "silence" and pairs_alike(data, width)
+    row = {"file": os.path.basename(path), "item": it.name, "kind": it.kind, "source": it.source, "part": it.part,
+           "real": it.real, "rate": it.rate, "seconds": round(len(data) / (it.rate * width * ch), 2),
+           "bits": bits, "order": order, "channels": ch, "form": form, "eight_bit": it.eight_bit,
+           "also_right": [form_name(bits, order, 3 - ch)] if alike else []}
+    return row, data
 
 
-def write_forms(out, item):
-    name, kind, real, mono, stereo = item
-    rate = item_rate(name)
-    resample = [] if rate == RATE else ["rate", "-v", str(rate)]
+def identical_channels(it):
+    """A stereo master whose channels are the same: written without dither,
+    which would tell them apart, so its stereo forms read as mono too."""
+    raw = os.path.join(os.path.dirname(it.stereo), it.name + ".identical.f32")
+    sox(it.stereo, "-t", "f32", raw)
+    with open(raw, "rb") as f:
+        alike = pairs_alike(f.read(), 4)
+    os.unlink(raw)
+    return alike
+
+
+def write_forms(out, it):
+    if not it.exact and it.kind != "silence" and identical_channels(it):
+        it.exact = True
     rows = []
     for bits, order, ch in FORMS:
-        path = os.path.join(out, "%s.%s.raw" % (name, form_name(bits, order, ch)))
-        src = mono if ch == 1 else stereo
-        # Silence stays as made: no dither on it.
-        dither = ["-D"] if kind == "silence" else []
-        sox(*dither, src, "-t", "raw", "-e", "signed", "-b", str(bits), "-B" if order == "big" else "-L",
-            "-c", str(ch), path, *resample)
-        seconds = os.path.getsize(path) / (rate * bits // 8 * ch)
-        rows.append({"file": os.path.basename(path), "item": name, "kind": kind, "real": real,
-                     "rate": rate, "seconds": round(seconds, 2), "bits": bits, "order": order, "channels": ch,
-                     "form": form_name(bits, order, ch)})
+        row, data = write_form(out, it, bits, order, ch)
+        rows.append(row)
+        if row["form"] == "24be-mono":
+            used = bits_used(data)
+        if it.kind == "near-mono" and row["form"] == "16le-stereo":
+            corr = round(correlation_16le(data), 4)
+    for row in rows:
+        row["bits_used"] = used
+        if it.kind == "near-mono":
+            row["correlation"] = corr
     return rows
 
 
+def bits_used(data):
+    """8, 16 or 24: how many of a 24-bit sample's bits the material fills; a
+    16-bit recording written at 24 bits has a low byte of 0 throughout."""
+    if low_bytes_zero(data, 3, True):
+        return 8
+    return 16 if data[2::3].count(0) == len(data) // 3 else 24
+
+
+def check_items(items):
+    """Names are unique, kinds known, and every kind has items in both parts."""
+    names = [it.name for it in items]
+    twice = sorted({n for n in names if names.count(n) > 1})
+    if twice:
+        raise ValueError("items named twice: " + ", ".join(twice))
+    parts = defaultdict(set)
+    for it in items:
+        if it.kind not in KINDS or it.part not in ("tuning", "held-out"):
+            raise ValueError("%s: kind %s, part %s" % (it.name, it.kind, it.part))
+        parts[it.kind].add(it.part)
+    lonely = [k for k in KINDS if len(parts[k]) < 2]
+    if lonely:
+        raise ValueError("kinds without items in both parts: " + ", ".join(lonely))
+
+
 def fingerprint():
-    with open(__file__, "rb") as f:
-        return hashlib.sha256(f.read()).hexdigest()
+    """The scripts that make the corpus and the packages it is made from; the
+    measure and the sample only read it."""
+    h = hashlib.sha256()
+    for path in sorted(glob.glob(os.path.join(HERE, "*.py"))):
+        if os.path.basename(path) not in ("look_test.py", "sample.py"):
+            with open(path, "rb") as f:
+                h.update(f.read())
+    packages = sorted(packaged.PACKAGES) + ["espeak-ng", "alsa-utils", "freepats", "timidity", "sox", "ffmpeg"]
+    p = subprocess.run(["dpkg-query", "-W", "-f", "${Package} ${Version}\\n"] + packages,
+                       capture_output=True, text=True)
+    h.update(p.stdout.encode())
+    return h.hexdigest()
+
+
+def missing():
+    """What is not installed, as words for the error."""
+    tools = [t for t in TOOLS if shutil.which(t) is None]
+    files = [p for p in (ALSA, FREEPATS_CFG) if not os.path.exists(p)]
+    return tools + files + packaged.missing_packages()
 
 
 def main():
@@ -368,25 +426,35 @@ def main():
     ap.add_argument("--jobs", type=int, default=os.cpu_count() or 2)
     args = ap.parse_args()
     manifest = os.path.join(args.out, "manifest.json")
+    lacking = missing()
+    if lacking:
+        print("make_corpus: missing %s (scripts/install-deps test)" % ", ".join(lacking), file=sys.stderr)
+        return 1
+    # The DOS suite's sample and look.corpus ask for the corpus at the same
+    # time; the second waits and finds it made.
+    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
+    with open(os.path.abspath(args.out) + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        return make(args, manifest)
+
+
+def make(args, manifest):
+    generator = fingerprint()
     try:
         with open(manifest) as f:
-            if json.load(f)["generator"] == fingerprint():
+            if json.load(f)["generator"] == generator:
                 return 0
     except (OSError, ValueError, KeyError):
         pass
-    for tool in ("sox", "espeak-ng", "timidity"):
-        if shutil.which(tool) is None:
-            print("make_corpus: %s is missing (scripts/install-deps test)" % tool, file=sys.stderr)
-            return 1
     shutil.rmtree(args.out, ignore_errors=True)
     os.makedirs(args.out)
     with tempfile.TemporaryDirectory() as tmp:
-        makers = [speech_items, alsa_items, instrument_items, generated_items]
         with ThreadPoolExecutor(args.jobs) as pool:
-            items = [i for group in pool.map(lambda m: m(tmp), makers) for i in group]
+            items = [i for group in pool.map(lambda m: m(tmp), MAKERS) for i in group]
+            check_items(items)
             rows = [r for group in pool.map(lambda i: write_forms(args.out, i), items) for r in group]
     with open(manifest + ".new", "w") as f:
-        json.dump({"generator": fingerprint(), "rate": RATE, "files": rows}, f, indent=1)
+        json.dump({"generator": generator, "files": rows}, f, indent=1)
     os.replace(manifest + ".new", manifest)
     return 0
 
@@ -396,4 +464,7 @@ if __name__ == "__main__":
         sys.exit(main())
     except subprocess.CalledProcessError as e:
         print("make_corpus: %s failed: %s" % (" ".join(e.cmd), e.stderr.decode(errors="replace")), file=sys.stderr)
+        sys.exit(1)
+    except ValueError as e:
+        print("make_corpus: %s" % e, file=sys.stderr)
         sys.exit(1)

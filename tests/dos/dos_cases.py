@@ -17,6 +17,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "corpus"))
+import sample  # noqa: E402
+
 USAGE = b"quell-, zieldatei, aktion, bit- und samplerate \x81bergeben"
 BAD_ACTION = b"ung\x81ltige aktion"
 BAD_WIDTH = b"ung\x81ltige bitrate"
@@ -153,6 +156,17 @@ def sample_start(source, chunk):
     return source.index(chunk) + 16
 
 
+class Sparse:
+    """A file of this many bytes, all zero, that takes no room on the host."""
+
+    def __init__(self, size):
+        self.size = size
+
+
+# 2020-01-01 12:00:00 UTC, an even second as DOS keeps times.
+FILE_TIME = 1577880000
+
+
 def resolved(value):
     """A container's bytes are only made when a case asks for them."""
     return value() if callable(value) else value
@@ -185,12 +199,15 @@ class Case:
 
     def __init__(self, name, tail, code, screen=None, stdout=b"", files=None,
                  target="absent", source_kept=True, env87=None, options="",
-                 redirect=True, mode=3, attr=None, screen_from=2, check=None, after=()):
+                 redirect=True, mode=3, attr=None, screen_from=2, check=None, after=(), times=None):
         self.name, self.tail, self.code = name, tail, code
         self.screen, self.stdout, self.files = screen, stdout, files or {}
         self.target, self.source_kept, self.env87 = target, source_kept, env87
         self.options, self.redirect, self.mode, self.attr = options, redirect, mode, attr
         self.screen_from, self.check, self.after = screen_from, check, after
+        # Cases that compare files' times: every file of the case gets the
+        # same one, seconds later where named here.
+        self.times = times
 
 
 def conversion(name, action, bits, size, rate=44100, channels=None):
@@ -784,6 +801,144 @@ CASES += [Case(name, "{i} {o} 2sd 16 44100", code,
                                             ("divide_error", "Z", 200, 2)]]
 
 
+# The look on the corpus' sample (tests/corpus/sample.py): KELVO.EXE says
+# what the Linux program says of the same bytes, row by row and in its
+# status, whatever the judge decides. --run and --check name the corpus and
+# the Linux program.
+CORPUS = {"dir": None, "kelvo": None, "files": None}
+
+
+def sampled(name):
+    if CORPUS["files"] is None:
+        CORPUS["files"] = sample.files(CORPUS["dir"])
+    return sample.cut(CORPUS["dir"], CORPUS["files"][name])
+
+
+def linux_look(name, source):
+    """The Linux program's status and rows for `source` named `name`, in code
+    page 437; its text is UTF-8 in a UTF-8 locale."""
+    with tempfile.TemporaryDirectory() as t:
+        with open(os.path.join(t, name), "wb") as f:
+            f.write(source)
+        p = subprocess.run([CORPUS["kelvo"], name], cwd=t, capture_output=True, stdin=subprocess.DEVNULL,
+                           env=dict(os.environ, LC_ALL="C.UTF-8"), timeout=60)
+    return p.returncode, p.stderr, p.stdout.decode("utf-8").encode("cp437").split(b"\n")
+
+
+def same_as_linux(case, results):
+    name = names(results["index"])["{i}"]
+    status, err, rows = linux_look(name, resolved(case.files["{i}"]))
+    while rows and rows[-1] == b"":
+        rows = rows[:-1]
+    if err or not any(r.startswith((b"die samples sind am ehesten", b"die daten entscheiden nichts")) for r in rows):
+        return "the Linux program gave no verdict (status %d): %r %r" % (status, err, rows)
+    if results["code"] != status:
+        return "status %r, the Linux program's %d" % (results["code"], status)
+    got = results["screen"][1:]
+    while got and got[-1] == b"":
+        got = got[:-1]
+    want = wrapped(rows)
+    if got != want:
+        return "screen from row 2:\n%s\nthe Linux program's:\n%s" % (
+            "\n".join(map(repr, got)), "\n".join(map(repr, want)))
+    return None
+
+
+CASES += [Case("look_corpus_" + name, "{i}", None, None, files={"{i}": lambda name=name: sampled(name)},
+               check=same_as_linux)
+          for name in sample.names()]
+
+
+# One host folder as two drives: DOSBox mounts drive C's folder again as E,
+# as SUBST, JOIN or a network drive give one file two names on a real DOS.
+# TRUENAME tells E:X.RAW from C:X.RAW, so the target is known for the source
+# only by its length, date, time and first bytes; so is a true copy on F,
+# which is refused too, while a target that differs in any of them converts.
+LOOKS_LIKE = b"file `%s' looks like the source itself and may be a copy of it\r\n"
+
+
+def other_drive(case, results):
+    """What drive F holds of the case's names after the run."""
+    return {k: read(os.path.join(results["dir"], "f", v)) for k, v in names(results["index"]).items()}
+
+
+def copy_kept(case, results):
+    if other_drive(case, results)["{i}"] != case.files["F:{i}"]:
+        return "the copy on F: was changed"
+    return None
+
+
+def converted_over(case, results):
+    if other_drive(case, results)["{o}"] != swap(case.files["{i}"], 2):
+        return "the target on F: is not the swapped source"
+    return None
+
+
+SOURCE_4K = data(4096)
+CASES += [Case("second_drive_" + action, "{i} E:{i} %s 16 44100" % action, 5, [start_line(16, 44100)],
+               stdout=LOOKS_LIKE % b"E:{i}" + report(5) + b"\r\n", files={"{i}": SOURCE_4K})
+          for action in ("2sd", "2wav")]
+# SUBST E: C:\ as a real DOS has it, its TRUENAME answer made by the harness:
+# the true names match, and the plain refusal comes first.
+CASES += [Case("subst_drive", "{i} E:{i} 2wav 16 44100", 5, [start_line(16, 44100)],
+               stdout=report(5) + b"\r\n", files={"{i}": SOURCE_4K}, options="/SE")]
+CASES += [Case("copy_on_other_drive", "{i} F:{i} 2sd 16 44100", 5, [start_line(16, 44100)],
+               stdout=LOOKS_LIKE % b"F:{i}" + report(5) + b"\r\n",
+               files={"{i}": SOURCE_4K, "F:{i}": SOURCE_4K}, check=copy_kept, times={})]
+# Each differs from the source in one thing alone: its first byte, its
+# length, its time (a case's files are given one time otherwise).
+CASES += [Case("other_drive_" + name, "{i} F:{o} 2sd 16 44100", 0,
+               [start_line(16, 44100), b"4096 byte", b"ende"],
+               files={"{i}": SOURCE_4K, "F:{o}": other}, target="absent", check=converted_over,
+               times={"F:{o}": later})
+          for name, other, later in [("first_byte", b"\x00" + SOURCE_4K[1:], 0),
+                                     ("length", SOURCE_4K + b"\x00", 0),
+                                     ("time", SOURCE_4K, 10)]]
+
+
+def key_check(bits, channels):
+    """A Ctrl-C left in the keyboard buffer, as DOSBox's DOS leaves it: the
+    run ends at the next progress checkpoint as on Ctrl-Break, ^C behind the
+    progress, whole frames behind a true header; the check of every case
+    finds the buffer empty."""
+    frames = whole_frames_check(bits, channels)
+
+    def check(case, results):
+        rows = [r for r in results["screen"][2:] if r]
+        if len(rows) != 1 + (" 2wav " in case.tail) or not re.fullmatch(rb" *\d+\.\d\d %\^C", rows[-1]):
+            return "the screen does not end in a progress text and ^C: %r" % rows
+        return frames(case, results)
+    return check
+
+
+# The harness puts the key into the BIOS keyboard buffer two ticks after the
+# target is created; DOSBox's DOS never takes it from there.
+CASES += [Case(name, "{i} {o} %s %d 44100 %d" % (action, bits, channels), 255, None, options="/K2",
+               files={"{i}": data(16 << 20)}, target=None, check=key_check(bits, channels))
+          for name, action, bits, channels in [("ctrl_c_key", "2sd", 16, 1),
+                                               ("ctrl_c_key_2wav", "2wav", 24, 6)]]
+
+
+# DOS gives a file's length in 32 bits; from 2 GiB on the program's numbers
+# cannot hold it. DOSBox reports a sparse host file of 2 GiB and 4 bytes as
+# it is. Nothing is touched: an older target stays as it was.
+BIG = Sparse((2 << 30) + 4)
+TOO_BIG = b"file `{i}' has 2 GiB or more: kelvo reads up to 2147483647 bytes\r\n"
+
+
+def big_kept(case, results):
+    size = os.path.getsize(os.path.join(results["dir"], "c", names(results["index"])["{i}"]))
+    return None if size == BIG.size else "the source has %d bytes now" % size
+
+
+OLD_TARGET = b"\xEE" * 100
+CASES += [Case(name, tail, 201, rows, stdout=TOO_BIG + report(201) + b"\r\n",
+               files={"{i}": BIG, "{o}": OLD_TARGET}, target=OLD_TARGET, source_kept=False, check=big_kept)
+          for name, tail, rows in [("source_2_gib_2sd", "{i} {o} 2sd 16 44100", [start_line(16, 44100)]),
+                                   ("source_2_gib_2wav", "{i} {o} 2wav 24 48000 2", [start_line(24, 48000)]),
+                                   ("source_2_gib_look", "{i}", [])]]
+
+
 def dos_id(index):
     # In hex, the case names keep their 8 characters up to 256 cases, as
     # NAME79 and NAME80 count on.
@@ -817,19 +972,29 @@ def run(args):
         if shutil.which(tool) is None:
             print("%s is not installed; scripts/install-deps test installs it" % tool)
             return 1
+    sample.make_corpus(args.corpus)
     work = args.dir
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(os.path.join(work, "c"))
     os.makedirs(os.path.join(work, "d"))
+    os.makedirs(os.path.join(work, "f"))
     c = os.path.join(work, "c")
     shutil.copy(args.exe, os.path.join(c, "KELVO.EXE"))
     shutil.copy(args.harness, os.path.join(c, "HARNESS.EXE"))
     lines = ["@ECHO OFF"]
     for index, case in enumerate(CASES):
         for name, content in case.files.items():
-            drive = "d" if name.startswith("D:") else "c"
-            with open(os.path.join(work, drive, fill(name[2:] if drive == "d" else name, index)), "wb") as f:
-                f.write(resolved(content))
+            drive = name[0].lower() if name[1:2] == ":" else "c"
+            path = os.path.join(work, drive, fill(name[2:] if drive != "c" else name, index))
+            if isinstance(content, Sparse):
+                with open(path, "wb") as f:
+                    f.truncate(content.size)
+            else:
+                with open(path, "wb") as f:
+                    f.write(resolved(content))
+            if case.times is not None:
+                when = FILE_TIME + case.times.get(name, 0)
+                os.utime(path, (when, when))
         if case.env87 is not None:
             lines.append("SET 87=%s" % case.env87)
         line = "HARNESS %s %s %s" % (case.options, dos_id(index), fill(case.tail, index))
@@ -852,6 +1017,7 @@ def run(args):
         f.write(floppy_image())
     cmd = ["timeout", "240", "dosbox", "-conf", conf, "-noconsole",
            "-c", "MOUNT C %s" % c, "-c", "MOUNT D %s -t cdrom" % os.path.join(work, "d"),
+           "-c", "MOUNT E %s" % c, "-c", "MOUNT F %s" % os.path.join(work, "f"),
            "-c", "IMGMOUNT A %s -t floppy" % floppy,
            "-c", "C:", "-c", "RUN.BAT"]
     with open(os.path.join(work, "dosbox.log"), "wb") as log:
@@ -887,7 +1053,7 @@ def results_of(work, index):
     rows = [ADDRESS.sub(lambda m: report(int(m.group(1))), r) for r in rows]
     out = read(base + ".OUT") or b""
     return {
-        "index": index,
+        "index": index, "dir": work,
         "code": int(fields[0]) if not fields[0].startswith(b"E") else fields[0].decode(),
         "how": int(fields[1]), "mode": int(fields[2]), "attr": int(fields[3]),
         "pressed": int(fields[4]), "vectors": int(fields[5]),
@@ -895,7 +1061,6 @@ def results_of(work, index):
         "screen": rows[:-1] if rows and rows[-1] == b"" else rows,
         "stdout": ADDRESS.sub(lambda m: report(int(m.group(1))), out),
         "target": read(os.path.join(c, names(index)["{o}"])),
-        "source": read(os.path.join(c, names(index)["{i}"])),
     }
 
 
@@ -904,7 +1069,7 @@ def check(case, index, work):
     if r is None:
         return ["no results: the run did not reach this case"]
     errors = []
-    if r["code"] != case.code:
+    if case.code is not None and r["code"] != case.code:
         errors.append("exit code %r, expected %d" % (r["code"], case.code))
     if r["vectors"] != 1:
         errors.append("the vectors 00h and 1Bh were not put back")
@@ -935,7 +1100,9 @@ def check(case, index, work):
     elif target is not None and r["target"] != target:
         t = r["target"]
         errors.append("target differs: %s bytes, expected %d" % (None if t is None else len(t), len(target)))
-    if case.source_kept and "{i}" in case.files and r["source"] != resolved(case.files["{i}"]):
+    # Read only where kept: a source of 2 GiB is not read at all.
+    source = os.path.join(work, "c", names(index)["{i}"])
+    if case.source_kept and "{i}" in case.files and read(source) != resolved(case.files["{i}"]):
         errors.append("the source was changed")
     if case.check:
         problem = case.check(case, r)
@@ -952,7 +1119,10 @@ def main():
     p.add_argument("--run", action="store_true")
     p.add_argument("--check")
     p.add_argument("--list", action="store_true")
+    p.add_argument("--corpus")
+    p.add_argument("--kelvo")
     args = p.parse_args()
+    CORPUS.update(dir=args.corpus, kelvo=args.kelvo)
     if args.list:
         print(";".join(case.name for case in CASES))
         return 0

@@ -1,5 +1,5 @@
 // Test harness for KELVO.EXE inside DOSBox. Tail:
-//   [/Bn] [/Cn] [/Dkhh,n] [/Gm] [/Aa] [/Px,y] NAME tail-for-kelvo
+//   [/Bn] [/Cn] [/Kn] [/Dkhh,n] [/Sx] [/Gm] [/Aa] [/Px,y] NAME tail-for-kelvo
 // Clears the screen in attribute a (hex, default 07), writes a short prompt line,
 // optionally switches to video mode m (decimal) or moves the cursor to column
 // x, row y, runs C:KELVO.EXE with the rest of the tail, and writes
@@ -13,11 +13,13 @@
 // With /Bn, n timer ticks after the child creates its first file (AH=3Ch),
 // which it does once it has looked at its source, Ctrl-Break is pressed as
 // the BIOS does it (flag, key 0000h, INT 1Bh); with /Cn the child's INT 23h is called,
-// as DOS calls it on Ctrl-C. With /Dkhh,n the break arrives at the start of
+// as DOS calls it on Ctrl-C; with /Kn a Ctrl-C key is put into the BIOS
+// keyboard buffer and left there, as DOSBox's DOS leaves it. With /Dkhh,n the break arrives at the start of
 // the n-th DOS request with AH = hh (hex): k is B for Ctrl-Break, C for
 // Ctrl-C; or k is E for a critical error there (a write fault, through the
 // child's INT 24h), Z for a divide error (the child's INT 00h). While the child runs, INT 21h treats a set BIOS break flag as a
-// pending break at the start of every request, as FreeDOS does.
+// pending break at the start of every request, as FreeDOS does. With /Sx
+// TRUENAME gives drive x's names on drive C, as after SUBST x: C:\.
 #include "dienste.h"
 
 extern "C" {
@@ -25,7 +27,7 @@ uint16_t Psp_segment;
 volatile uint16_t Ticks_bis_pause, Ticks_nach_anlegen, Pause_gerufen, Pause_alt, Ziel_vektor;
 volatile uint16_t Uhr_alt[2];
 volatile uint16_t Dos_alt[2], Bruch_nach;
-volatile uint8_t Bruch_ah, Bruch_art;
+volatile uint8_t Bruch_ah, Bruch_art, Taste_legen, Subst_laufwerk;
 uint32_t Ausfuehren(const char *name, const void *block);
 void Uhr_hook();
 void Dos_hook();
@@ -159,12 +161,18 @@ void Dos_start()
             // 0000:006C and 0000:008C: the INT 1Bh and INT 23h vectors.
             Ziel_vektor = o == 'B' ? 0x6C : 0x8C;
         }
+        else if (o == 'K') {
+            pause = Zahl(p, 10);
+            Taste_legen = 1;
+        }
         else if (o == 'D') {
             Bruch_art = (uint8_t)*p++;
             Bruch_ah = (uint8_t)Zahl(p, 16);
             ++p;
             Bruch_nach = Zahl(p, 10);
         }
+        else if (o == 'S')
+            Subst_laufwerk = (uint8_t)*p++;
         else if (o == 'G')
             modus = Zahl(p, 10);
         else if (o == 'A')

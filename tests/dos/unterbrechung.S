@@ -26,7 +26,8 @@
 # INT 1Ch, the BIOS timer tick (18.2 a second). When the countdown, started
 # by the child's first file creation, runs out and the child has taken over the vector Ziel_vektor (1Bh or
 # 23h), call the child's handler: for 1Bh as the BIOS keyboard handler does on
-# Ctrl-Break, for 23h as DOS does when it sees Ctrl-C.
+# Ctrl-Break, for 23h as DOS does when it sees Ctrl-C. With Taste_legen, put
+# a Ctrl-C key into the keyboard buffer instead, for the child to find.
         .globl Uhr_hook
 Uhr_hook:
         push %ds
@@ -38,7 +39,12 @@ Uhr_hook:
         je 5f
         decw Ticks_bis_pause
         jnz 5f
-        xor %ax, %ax
+        cmpb $0, Taste_legen
+        je 3f
+        movw $1, Pause_gerufen
+        call Taste_strg_c
+        jmp 5f
+3:      xor %ax, %ax
         mov %ax, %es
         mov Ziel_vektor, %bx            # 0000:006C for INT 1Bh, 0000:008C for INT 23h
         mov %es:(%bx), %ax
@@ -62,6 +68,28 @@ Uhr_hook:
         pop %ds
         weiter Uhr_alt
 
+
+# What the BIOS keyboard handler does with a Ctrl-C that nobody asks for: the
+# key 2E03h (scan code of C, ASCII 03h) stored at the keyboard buffer's
+# tail, which wraps from its end (0040:0082) to its start (0040:0080).
+# DOSBox's DOS then never sees it. Keeps every register.
+Taste_strg_c:
+        push %ds
+        push %ax
+        push %bx
+        mov $0x40, %ax
+        mov %ax, %ds
+        mov 0x1C, %bx
+        movw $0x2E03, (%bx)
+        add $2, %bx
+        cmp 0x82, %bx
+        jb 1f
+        mov 0x80, %bx
+1:      mov %bx, 0x1C
+        pop %bx
+        pop %ax
+        pop %ds
+        ret
 
 # What the BIOS keyboard handler does on Ctrl-Break before it calls INT 1Bh:
 # the keyboard buffer emptied and a key 0000h put in it, and bit 7 of
@@ -107,6 +135,11 @@ Dos_hook:
         jmp Dos_hook
 1:      mov %cs:Datensegment, %ds
         pop %ax
+        cmp $0x60, %ah
+        jne 10f
+        cmpb $0, Subst_laufwerk
+        jne Wahrer_name
+10:
         # The timer's countdown starts at the child's first creation of a file.
         cmpw $0, Ticks_nach_anlegen
         je 4f
@@ -138,6 +171,37 @@ Dos_hook:
         jmp Dos_hook
 2:      pop %ds
 7:      weiter Dos_alt
+
+# TRUENAME (AH=60h) as a real DOS answers it after SUBST x: C:\, which
+# DOSBox has not: the name DOS gives for drive Subst_laufwerk is put on C.
+# DOS is called as by INT, returning here with its flags, which go back to
+# the child in the FLAGS that IRET takes.
+Wahrer_name:
+        pop %ds
+        pushf
+        push %cs
+        pushw $11f
+        weiter Dos_alt
+11:     jc 12f
+        push %ds
+        push %ax
+        mov %cs:Datensegment, %ds
+        mov Subst_laufwerk, %al
+        cmp %al, %es:(%di)
+        jne 13f
+        movb $'C', %es:(%di)
+13:     pop %ax
+        pop %ds
+        clc
+12:     push %bp
+        mov %sp, %bp
+        jc 14f
+        andw $0xFFFE, 6(%bp)
+        pop %bp
+        iret
+14:     orw $1, 6(%bp)
+        pop %bp
+        iret
 
 # A write fault (code 0Ah in DI) on drive A:, as DOS reports it to INT 24h
 # with fail, retry and ignore allowed. Failed, the request ends with the

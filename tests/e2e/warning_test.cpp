@@ -1,8 +1,8 @@
-// A conversion whose source surely is of another byte order or width than the
-// command line says: it converts as told, keeps its status, and ends with one
-// warning line on standard error once the console has gone. Anything less
-// than a sure verdict never warns. The samples are judged as the conversion
-// passes them, from a file and from a pipe alike.
+// A conversion whose source surely or probably is of another byte order,
+// width or channel count than the command line says: it converts as told,
+// keeps its status, and ends with one warning line on standard error once the
+// console has gone. An undecided look never warns. The samples are judged as
+// the conversion passes them, from a file and from a pipe alike.
 #include "plain.h"
 #include "sound.h"
 
@@ -90,6 +90,15 @@ TEST_P(Warning, ThroughAPipeToo)
     EXPECT_EQ(r.err, expected);
 }
 
+// Each sample of width bytes written twice.
+std::string doubled(const std::string &samples, size_t width)
+{
+    std::string out;
+    for (size_t k = 0; k + width <= samples.size(); k += width)
+        out += samples.substr(k, width) + samples.substr(k, width);
+    return out;
+}
+
 Sound take(int width, bool big, int channels, uint32_t seed)
 {
     return Sound{width, big, channels, 2.0, 44100, seed};
@@ -111,7 +120,13 @@ const Described Described_cases[] = {
     // As described: no warning.
     {"Big16AsBig16", [] { return sound(take(16, true, 1, 27)); }, {"16", "44100"}, ""},
     {"Big24StereoAsBig24Stereo", [] { return sound(take(24, true, 2, 28)); }, {"24", "96000", "2"}, ""},
-    {"Big16StereoAsBig16Mono", [] { return sound(take(16, true, 2, 29)); }, {"16", "44100"}, ""},
+    // The channel count alone told wrong: the channels are named too.
+    {"Big16StereoAsBig16Mono", [] { return sound(take(16, true, 2, 29)); }, {"16", "44100"},
+     warning_line("16 bit big-endian, stereo", "16 bit big-endian, mono")},
+    {"Big24MonoAsBig24Stereo", [] { return sound(take(24, true, 1, 32)); }, {"24", "44100", "2"},
+     warning_line("24 bit big-endian, mono", "24 bit big-endian, stereo")},
+    // Every sample twice reads as mono at twice the rate too: no warning.
+    {"DoubledAsMono", [] { return doubled(sound(take(16, true, 1, 33)), 2); }, {"16", "44100"}, ""},
     // Nothing decided: no warning, whatever was told.
     {"Silence", [] { return silence(240000); }, {"24", "44100"}, ""},
     {"WhiteNoise", [] { return pattern(240000, 30); }, {"16", "44100"}, ""},

@@ -28,7 +28,7 @@ DEB_FILES = {
 }
 
 # Exit codes of KELVO.EXE that its manual's table must explain.
-DOS_CODES = [2, 3, 4, 5, 100, 101] + list(range(150, 163)) + [200, 217, 255]
+DOS_CODES = [2, 3, 4, 5, 100, 101] + list(range(150, 163)) + [200, 201, 217, 255]
 
 
 # Words of the developers' documents that a user's README has no use for.

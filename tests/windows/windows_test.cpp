@@ -3,8 +3,9 @@
 // that other programs hold open, devices and standard error's file as
 // targets, the help and the look as plain text, the look's command lines
 // typed into cmd, channel counts, sources with a header, the header deciding
-// with three arguments, the warning, the wait for a key in a console
-// window of its own, and a stop while the console is held up.
+// with three arguments, the warning, the looks at the corpus' sample beside
+// the Linux program's, the wait for a key in a console window of its own,
+// and a stop while the console is held up.
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -15,6 +16,8 @@
 
 #include "expected.h"
 #include "files.h"
+#include "plain.h"
+#include "stichprobe.h"
 #include "terminal.h"
 
 namespace {
@@ -740,6 +743,41 @@ TEST(Looks, OutputNobodyReadsIsAFailure)
         EXPECT_EQ(r.status, 466 % 256) << arg;
     }
 }
+
+// The look on the corpus' sample (tests/corpus/sample.py, cut by
+// scripts/check-windows): kelvo.exe says what the Linux program says of the
+// same bytes, on the console and into a file, with its status, whatever the
+// judge decides.
+class CorpusLooks : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(CorpusLooks, SayWhatTheLinuxProgramSays)
+{
+    Scratch s;
+    const std::string bytes = read_file(std::string(SAMPLE_DIR) + "/" + GetParam() + ".raw");
+    ASSERT_FALSE(bytes.empty()) << "no sample in " << SAMPLE_DIR << ": scripts/check-windows cuts it";
+    write_file(s.path("take.raw"), bytes);
+    // Its standard error joins the text, which then differs; the last line is the status.
+    const std::string out = shell("cd '" + s.dir() + "' && LC_ALL=C.UTF-8 '" LINUX_KELVO_PATH
+                                  "' take.raw </dev/null 2>&1; echo $?");
+    const size_t status_line = out.rfind('\n', out.size() - 2) + 1;
+    const std::string text = out.substr(0, status_line);
+    const int status = std::stoi(out.substr(status_line));
+    ASSERT_TRUE(text.find("\ndie samples sind am ehesten ") != std::string::npos ||
+                text.find("\ndie daten entscheiden nichts") != std::string::npos)
+        << "the Linux program gave no verdict:\n" << text;
+
+    Outcome shown = run_kelvo({{"take.raw"}, "vt100", s.dir()});
+    EXPECT_EQ(shown.status, status) << shown.err;
+    EXPECT_EQ(shown.err, "");
+    EXPECT_EQ(text_rows(shown.screen), text_rows(lines_of(text)));
+
+    Outcome r = through_helper(s, {"redirect", "stdout.txt"}, {"take.raw"});
+    EXPECT_EQ(r.status, status) << r.err;
+    EXPECT_EQ(read_file(s.path("stdout.txt")), std::regex_replace(text, std::regex("\n"), "\r\n"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, CorpusLooks, ::testing::ValuesIn(Sample_names),
+                         [](const auto &info) { return std::string(info.param); });
 
 // The header states the rate and the channel count, with byte rate and block
 // align to match; a source ending inside a frame leaves only whole frames behind.
