@@ -23,12 +23,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # with packages of their own. Without its description the console cannot start.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "ncurses-term, kitty-terminfo, foot-terminfo")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-"reverse the byte order of raw 16- or 24-bit PCM samples
-kelvo turns headerless big-endian PCM recordings into files a PC plays: it
-reverses the byte order inside every 16- or 24-bit sample of a raw source
-file and writes the samples either bare or behind a 44-byte RIFF/WAVE
-header. It talks German on a full-screen console with a live progress
-percentage.")
+"turn big-endian PCM recordings into WAVE files
+kelvo turns big-endian PCM recordings into files a PC plays: it reverses
+the byte order inside every 16- or 24-bit sample of a raw source file, or
+every 8- to 32-bit sample of an AIFF, AIFF-C, RIFX, Sun .au or CAF file as
+its header describes it, and writes the samples either bare or behind a
+44-byte RIFF/WAVE header. It tells what an unknown file holds, and talks
+German on a full-screen console with a live progress percentage.")
 
 # The package's history, in the package only: gzip -9 without a time stamp,
 # as Debian's tools make it.
