@@ -97,12 +97,21 @@ T_laenge Anfang_lesen(T_byte *puffer)
     return Voll_lesen(puffer, Bloecke * Blocklaenge);
 }
 
+// Where the look's blocks lie: spread over a file larger than they are, else
+// one behind the other from the start, as for a pipe's first part.
+static T_bytes Schritt_der_bloecke()
+{
+    if (Ziel <= (T_bytes)(Bloecke * Blocklaenge))
+        return (T_bytes)Blocklaenge;
+    T_bytes schritt = (Ziel - (T_bytes)Blocklaenge) / (T_bytes)(Bloecke - 1);
+    return schritt - schritt % 12;
+}
+
 // Blocks at even steps from the start to the end, each where frames of 2, 3,
 // 4 and 6 bytes start; a source that shrank meanwhile ends the sample early.
 T_laenge Verteilt_lesen(T_byte *puffer)
 {
-    T_bytes schritt = (Ziel - (T_bytes)Blocklaenge) / (T_bytes)(Bloecke - 1);
-    schritt -= schritt % 12;
+    T_bytes schritt = Schritt_der_bloecke();
     T_laenge n = 0;
     for (T_laenge k = 0; k < Bloecke; ++k) {
         Dat_setzen(F_in, schritt * (T_bytes)k);
@@ -136,15 +145,6 @@ static void Kopf_abweisen(const T_byte *b, T_laenge n)
     Pruefen();
 }
 
-// Where the look's blocks lie: spread over a file larger than they are, else
-// one behind the other from the start, as for a pipe's first part.
-static T_bytes Schritt_der_bloecke()
-{
-    if (Ziel <= (T_bytes)(Bloecke * Blocklaenge))
-        return (T_bytes)Blocklaenge;
-    T_bytes schritt = (Ziel - (T_bytes)Blocklaenge) / (T_bytes)(Bloecke - 1);
-    return schritt - schritt % 12;
-}
 
 // Only the first bytes are looked at before anything is created; what the
 // samples are is judged on the way, from the blocks the look reads.
