@@ -98,7 +98,8 @@ static bool Nicht_quelle(int fd, const Datei &quelle, Text name, struct stat &z)
 }
 
 // Emptied only once it is known not to be the source, and, as O_TRUNC would,
-// only a regular file: a device or FIFO has nothing to empty.
+// only a regular file: a device or FIFO has nothing to empty. An empty one is
+// left alone: a truncation marks it on ext4 for a flush when it is closed.
 void Dat_erzeugen(Datei &f, Text name, const Datei &quelle)
 {
     int fd = Oeffnen(name.Zeichen, O_WRONLY | O_CREAT);
@@ -107,7 +108,7 @@ void Dat_erzeugen(Datei &f, Text name, const Datei &quelle)
     struct stat z;
     if (!Nicht_quelle(fd, quelle, name, z))
         return;
-    if (S_ISREG(z.st_mode) && ftruncate(fd, 0) != 0) {
+    if (S_ISREG(z.st_mode) && z.st_size != 0 && ftruncate(fd, 0) != 0) {
         close(fd);
         return Fehler_datei(Nr_schreiben_oeffnen, name.Zeichen);
     }
