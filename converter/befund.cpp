@@ -21,6 +21,7 @@ enum Feld {
     Zwei_halb,         // half the differences squared of samples two apart
     In_a, In_b, In_ab, // the halves of a frame squared about their means, and their product
     Aus_a, Aus_b, Aus_ab, // the same of neighbours across frames
+    Ungleich, Haelften,   // per block, how far the halves' levels differ, and their sum
     Felder
 };
 
@@ -184,6 +185,11 @@ static void Dazu(int64_t &summe, int32_t wert, T_byte k)
     summe += (int64_t)((uint64_t)(uint32_t)hoch << 32 | tief);
 }
 
+static int32_t Positiv32(int32_t x)
+{
+    return x < 0 ? 0 : x;
+}
+
 static void Block_zaehlen(const Block &s, T_byte schieben, Summen &z)
 {
     if (s.n < 4)
@@ -210,6 +216,7 @@ static void Block_zaehlen(const Block &s, T_byte schieben, Summen &z)
     int32_t g_in = s.q_g - (ungerade ? letzt2 : 0), u_aus = s.q_u - (ungerade ? 0 : letzt2);
     int32_t g_aus = s.q_g - erst2;
     int32_t m_g = s.s_g / n_g, m_u = s.s_u / n_u;
+    int32_t pegel_g = Positiv32(s.q_g - m_g * m_g * n_g), pegel_u = Positiv32(s.q_u - m_u * m_u * n_u);
     int32_t wert[Felder] = {
         q,
         r0,
@@ -222,6 +229,8 @@ static void Block_zaehlen(const Block &s, T_byte schieben, Summen &z)
         g_aus - m_g * m_g * n_aus,
         u_aus - m_u * m_u * n_aus,
         s.aussen - m_g * m_u * n_aus,
+        pegel_g > pegel_u ? pegel_g - pegel_u : pegel_u - pegel_g,
+        pegel_g + pegel_u,
     };
     for (int f = Zentriert; f < Felder; ++f)
         Dazu(z.feld[f], wert[f], hoch2);
@@ -425,6 +434,10 @@ static const uint32_t Abstand = 2500;   // thousandths
 // whole and leaves 0.83.
 static const uint32_t Abstand_sicher = 6000;
 static const uint32_t Rauh = Anteil(750);
+// Noisy sound (cymbals 0.40 to 0.43) cannot leave 2.5 times as much to the
+// others; it need not where every other reading reads as white noise does.
+static const uint32_t Rauh_weit = Anteil(940);
+static const uint32_t Klang_weit = Anteil(450);
 static const uint32_t Glatt_sicher = Anteil(300);
 // Quiet samples, whose high byte only carries the sign, read in another
 // order or width with that byte low and their sound high: as predictable,
@@ -495,10 +508,14 @@ static const uint32_t Getrennt_sicher = Anteil(100);
 // dither: zwei / nachbarn 0.15 to 0.76) reads like two channels, the low
 // and the high part of the sound added and taken apart; its halves are
 // alike in level (within 5 %) and predict each other as well within a frame
-// as across (0.86 and up); two channels so alike stay open.
+// as across (0.86 and up); two channels so alike stay open, unless each
+// predicts itself far better than its neighbours do (Getrennt) or their
+// levels go their own ways from block to block: one sound's halves differ
+// by 0.12 of their level at most, two effects side by side by 0.49 and up.
 static const uint32_t Hochton = Anteil(100);
 static const uint32_t Gleich_laut = Anteil(870);
 static const uint32_t Gleich_gut = Anteil(850);
+static const uint32_t Eigene_pegel = Anteil(300);
 // One channel needs its neighbours to predict it at least as well as its
 // own channel would: real mono material 1.0 and up, two tones near half the
 // rate 0.63 (with zwei / nachbarn 2 they read like a tone at a quarter).
@@ -545,9 +562,13 @@ static Sicherheit Kanaele_bestimmen(const Summen &s, T_byte &kanaele)
     uint32_t h = Bruch(rest_in, Unerklaert(s, Aus_a));
     uint32_t getrennt = Bruch(Positiv(s.feld[Fehler_paar]), Positiv(s.feld[Fehler_einzeln]));
     bool glatt = c < Zwei_kanaele && nachbarn < Gegenphase;
-    if (glatt && c >= Hochton && p >= Gleich_gut && h >= Gleich_gut &&
-        h < 2 * Eins - Gleich_gut && Kleineres_zu_groesserem(Positiv(s.feld[In_a]), Positiv(s.feld[In_b])) >= Gleich_laut)
-        return Unsicher;
+    if (glatt && c >= Hochton && p >= Gleich_gut && h >= Gleich_gut && h < 2 * Eins - Gleich_gut &&
+        Kleineres_zu_groesserem(Positiv(s.feld[In_a]), Positiv(s.feld[In_b])) >= Gleich_laut && getrennt >= Getrennt) {
+        if (Bruch(Positiv(s.feld[Ungleich]), Positiv(s.feld[Haelften])) < Eigene_pegel)
+            return Unsicher;
+        kanaele = 2;
+        return Wahrscheinlich;
+    }
     if (glatt || p < Paar || (h < Halb && nachbarn < Gegenphase) || getrennt < Getrennt) {
         kanaele = 2;
         return (glatt && c < Zwei_sicher) || p < Paar_sicher || h < Halb_sicher || getrennt < Getrennt_sicher
@@ -570,7 +591,7 @@ static Sicherheit Abstand_zu_anderen(const Lesung *g, int beste, const bool *bei
         if (l == beste || beiseite[l])
             continue;
         if (Kleiner_als(g[l].rest, g[beste].rest, Abstand)) {
-            if (!grob)
+            if (!grob && (g[l].rest < Rauh_weit || g[beste].rest >= Klang_weit))
                 return Unsicher;
             s = Wahrscheinlich;
         }

@@ -9,10 +9,8 @@ converted as what it is, with the other width and with the other channel
 count; every little-endian one as big-endian at its own width and channels
 (the byte order wrong). It must hold, in each part on its own:
   - real material of LONG_SECONDS or more is judged right at least
-    REAL_RIGHT_FLOOR of the time, and at least WARNED_FLOOR of its wrongly
-    described conversions warn: the floors are what the judge reaches now,
-    kept from falling; the goals, REAL_RIGHT_GOAL and WARNED_GOAL, are
-    printed beside them and not reached yet;
+    REAL_RIGHT of the time, and at least WARNED of its wrongly described
+    conversions warn;
 and anywhere in the corpus:
   - no verdict is wrong, sure or probable;
   - no conversion described as the file was written warns;
@@ -37,12 +35,8 @@ from concurrent.futures import ThreadPoolExecutor
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 LONG_SECONDS = 3.0       # real material this long or longer is held to the shares
-REAL_RIGHT_GOAL = 0.97   # of it judged right: the goal
-WARNED_GOAL = 0.95       # of its wrongly described conversions warned: the goal
-# What the judge reaches now (tuning 94.0 % and 94.1 %, held-out 95.7 % and
-# 95.7 %), the floor no change may fall below until the goals are reached.
-REAL_RIGHT_FLOOR = 0.94
-WARNED_FLOOR = 0.94
+REAL_RIGHT = 0.97        # of it judged right
+WARNED = 0.95            # of its wrongly described conversions warned
 OPEN_KINDS = ("silence", "noise")  # never decided
 PARTS = ("tuning", "held-out")
 VERDICT = re.compile(rb"die samples sind am ehesten (16|24) bit (big|little)-endian, (mono|stereo) \((sicher|wahrscheinlich)\)")
@@ -162,16 +156,12 @@ def share_failures(label, results):
           "%d of %d wrongly described conversions warned (%.1f %%)"
           % (label, LONG_SECONDS, right, n, 100.0 * right / max(n, 1), undecided, warned, m, 100.0 * warned / max(m, 1)))
     failures = []
-    if n == 0 or right < REAL_RIGHT_FLOOR * n:
+    if n == 0 or right < REAL_RIGHT * n:
         failures.append("%s: real material %.1f %% right, below %.0f %%"
-                        % (label, 100.0 * right / max(n, 1), 100 * REAL_RIGHT_FLOOR))
-    if m == 0 or warned < WARNED_FLOOR * m:
+                        % (label, 100.0 * right / max(n, 1), 100 * REAL_RIGHT))
+    if m == 0 or warned < WARNED * m:
         failures.append("%s: %.1f %% of wrongly described conversions warned, below %.0f %%"
-                        % (label, 100.0 * warned / max(m, 1), 100 * WARNED_FLOOR))
-    for share, goal, what in ((right / max(n, 1), REAL_RIGHT_GOAL, "right"),
-                              (warned / max(m, 1), WARNED_GOAL, "warned")):
-        if share < goal:
-            print("%s: %s %.1f %%, the goal of %.0f %% not reached yet" % (label, what, 100 * share, 100 * goal))
+                        % (label, 100.0 * warned / max(m, 1), 100 * WARNED))
     return failures
 
 

@@ -105,6 +105,43 @@ std::vector<double> high_tone()
     return s;
 }
 
+// Noise whose every sample keeps rho of the one before: rough sound, which
+// predicts itself a little, as cymbals and crashes do.
+std::vector<double> rough(double rho, int n)
+{
+    std::vector<double> s;
+    double x = 0;
+    for (int i = 0; i < n; ++i) {
+        x = rho * x + std::sqrt(12 * (1 - rho * rho)) * noise();
+        s.push_back(x);
+    }
+    return s;
+}
+
+// 4 s of cymbals at 22050 Hz, slowly louder and softer.
+std::vector<double> cymbals()
+{
+    std::vector<double> s = rough(0.78, 4 * 22050);
+    for (size_t i = 0; i < s.size(); ++i)
+        s[i] *= 0.25 * (0.5 + 0.5 * std::sin(i / 22050.0 * 3));
+    return s;
+}
+
+// Two rough effects side by side, one a channel, each swelling while the
+// other fades, twice a second: alike in level overall, as a mono recording
+// with loud high frequencies reads, but each block's halves of their own level.
+std::vector<double> two_effects()
+{
+    const int n = 4 * 22050;
+    std::vector<double> a = rough(0.7, n), b = rough(0.7, n), s;
+    for (int i = 0; i < n; ++i) {
+        double w = std::sin(2 * Pi * i / 11025.0);
+        s.push_back(a[size_t(i)] * 0.3 * (0.5 + 0.5 * w));
+        s.push_back(b[size_t(i)] * 0.3 * (0.5 - 0.5 * w));
+    }
+    return s;
+}
+
 struct Case {
     const char *name;
     std::vector<double> (*samples)();
@@ -155,6 +192,12 @@ const Case Cases[] = {
     {"NearlyMonoLittle24", nearly_mono, {24, false, 2}, 24, Entschieden},
     {"HighToneBig16", high_tone, {16, true, 1}, 16, Entschieden},
     {"HighToneLittle24", high_tone, {24, false, 1}, 24, Entschieden},
+    // Noisy sound: every other reading reads as white noise does.
+    {"CymbalsLittle16", cymbals, {16, false, 1}, 16, Entschieden},
+    {"CymbalsBig24", cymbals, {24, true, 1}, 24, Entschieden},
+    // Unrelated channels of one level overall.
+    {"TwoEffects8In16Big", two_effects, {16, true, 2}, 8, Entschieden},
+    {"TwoEffects8In24Little", two_effects, {24, false, 2}, 8, Entschieden},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, Measures, ::testing::ValuesIn(Cases),
