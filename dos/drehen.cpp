@@ -7,8 +7,8 @@
 
 // A round: 32 samples of 2 bytes (64 bytes), or 16 pairs of samples of 3
 // bytes (96 bytes). The unrolled rounds and the pointer's step are made from these.
-static const T_laenge Runde16 = 32;
-static const T_laenge Runde24 = 16;
+static const T_laenge Runde16 = 256;
+static const T_laenge Runde24 = 128;
 
 void Drehen16(T_byte *p, T_laenge n)
 {
