@@ -105,9 +105,28 @@ static void Neue_zeile(Stelle &s)
     Int<0x10>(r);
 }
 
+// Characters that stay within the row and end no line, as the progress
+// text does, go cell after cell; the segment register is set once.
+static T_laenge Zellen(const char *zeichen, T_laenge n, Stelle &s)
+{
+    T_laenge platz = (T_laenge)(Spalten - 1 - s.x), k = 0;
+    if (n < platz)
+        platz = n;
+    uint16_t zelle = Zelle(s), attribut = (uint16_t)(Attribut << 8);
+    asm volatile("movw %w0, %%gs" : : "r"(Segment));
+    for (; k < platz && (uint8_t)zeichen[k] > '\r'; ++k, zelle += 2)
+        asm volatile("movw %w1, %%gs:(%0)"
+                     : : "r"((uint32_t)zelle), "r"((uint16_t)(attribut | (uint8_t)zeichen[k])) : "memory");
+    s.x = (uint8_t)(s.x + k);
+    return k;
+}
+
 static void Ausgeben(const char *zeichen, T_laenge n)
 {
     Stelle s = Zeiger;
+    T_laenge vorn = Zellen(zeichen, n, s);
+    zeichen += vorn;
+    n = (T_laenge)(n - vorn);
     uint16_t zelle = Zelle(s);
     for (T_laenge k = 0; k < n; ++k) {
         uint8_t z = (uint8_t)zeichen[k];
