@@ -20,7 +20,8 @@ struct Stelle {
 
 static Stelle Zeiger;           // the cursor
 
-static uint16_t Zelle(Stelle s)
+// Inline: the cursor is set twice at every progress checkpoint.
+static inline __attribute__((always_inline)) uint16_t Zelle(Stelle s)
 {
     return (uint16_t)(Seitenanfang + (s.y * Spalten + s.x) * 2);
 }
