@@ -3,9 +3,11 @@
 #include "kelvo.h"
 
 template <int Breite, int Hoch, int Tief>
-static void Summen(const T_byte *b, T_laenge paare, T_byte schieben, Paarsummen &s)
+static void Summen(const T_byte *b, T_laenge paare, T_byte schieben, Paarsummen &summen)
 {
-    s = Paarsummen{0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    // In a local: the bytes read may alias the sums, which would then be
+    // stored and loaded again at every pair.
+    Paarsummen s = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     int32_t g1 = 0, g2 = 0, u1 = 0, u2 = 0;
     for (const T_byte *p = b, *ende = b + 2 * Breite * paare; p != ende; p += 2 * Breite) {
         int32_t g = (int16_t)(uint16_t)(p[Hoch] << 8 | p[Tief]) >> schieben;
@@ -25,6 +27,7 @@ static void Summen(const T_byte *b, T_laenge paare, T_byte schieben, Paarsummen 
         u2 = u1;
         u1 = u;
     }
+    summen = s;
 }
 
 void Paare_summen(const T_byte *b, T_laenge paare, T_byte lesart, T_byte schieben, Paarsummen &s)
