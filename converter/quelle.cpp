@@ -187,8 +187,7 @@ void Quelle_mitlesen(const T_byte *muster, T_laenge n)
             ++Naechster_block;
             continue;
         }
-        for (T_laenge k = 0; k < teil; ++k)
-            Block[Block_n + k] = da[k];
+        __builtin_memcpy(Block + Block_n, da, teil);
         Block_n += teil;
         if (Block_n == Blocklaenge) {
             Befund_block(Block, Block_n);
