@@ -78,6 +78,15 @@ static uint32_t Hundertstel, Rest;
 static const T_bytes Groesster_schritt = 214748;     // times 10000 within 31 bits
 static const T_bytes Groesstes_ziel = 2147483647;
 
+static void Zuzaehlen(T_bytes schritt, uint32_t ziel)
+{
+    uint32_t zuwachs = (uint32_t)schritt * 10000, rest = Rest + zuwachs % ziel;
+    bool voll = rest >= ziel;
+    Hundertstel += zuwachs / ziel + voll;
+    Rest = voll ? rest - ziel : rest;
+    Gezaehlt += schritt;
+}
+
 static void Weiterzaehlen(T_bytes stand, T_bytes ziel)
 {
     if (ziel != Gezaehlt_ziel || stand < Gezaehlt) {
@@ -85,17 +94,9 @@ static void Weiterzaehlen(T_bytes stand, T_bytes ziel)
         Gezaehlt = 0;
         Hundertstel = Rest = 0;
     }
-    while (Gezaehlt < stand) {
-        T_bytes schritt = stand - Gezaehlt < Groesster_schritt ? stand - Gezaehlt : Groesster_schritt;
-        uint32_t zuwachs = (uint32_t)schritt * 10000;
-        Hundertstel += zuwachs / (uint32_t)ziel;
-        Rest += zuwachs % (uint32_t)ziel;
-        if (Rest >= (uint32_t)ziel) {
-            Rest -= (uint32_t)ziel;
-            ++Hundertstel;
-        }
-        Gezaehlt += schritt;
-    }
+    while (stand - Gezaehlt > Groesster_schritt)
+        Zuzaehlen(Groesster_schritt, (uint32_t)ziel);
+    Zuzaehlen(stand - Gezaehlt, (uint32_t)ziel);
 }
 
 // Up to 100.00 % the number fills the field's six places.
