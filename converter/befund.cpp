@@ -67,79 +67,56 @@ static T_byte Pegel_aus(uint32_t q, uint32_t n, T_byte k)
 }
 
 // One block's sums under one reading, its samples shifted right so that no
-// 32-bit sum can overflow: gerade, ungerade are the even and odd places, the
-// two halves of a frame of two.
-struct Block {
-    int32_t s_g, s_u;            // the samples
-    int32_t q_g, q_u;            // squared
-    int32_t innen, aussen;       // x[k] x[k-1], k odd (within a frame) and even (across)
-    int32_t zwei_g, zwei_u;      // x[k] x[k-2]
-    int32_t vier_g, vier_u;      // x[k] x[k-4]
+// 32-bit sum can overflow: gerade, ungerade (g, u) are the even and odd
+// places, the two halves of a frame of two. The port sums the pairs.
+struct Block : Paarsummen {
     int32_t erstes, zweites, vorletztes, letztes;
     uint32_t n;
 };
 
 // Only the high 16 bits of a 24-bit sample count. Every place of a 12-byte
 // group, where frames of 2 and 3 bytes start, is the same in every block.
-template <int Breite, int Hoch, int Tief>
-static void Block_summen(const T_byte *b, T_laenge laenge, T_byte schieben, Block &s)
+struct Lage {
+    T_byte breite, hoch, tief;
+};
+
+static const Lage Lagen[Lesarten] = {{2, 0, 1}, {2, 1, 0}, {3, 0, 1}, {3, 2, 1}};
+
+static int32_t Wert(const T_byte *p, const Lage &lage, T_byte schieben)
 {
-    s = Block{0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
-    int32_t g1 = 0, g2 = 0, u1 = 0, u2 = 0;
-    T_laenge i = (T_laenge)(laenge - laenge % (2 * Breite));
-    for (const T_byte *p = b, *ende = b + i; p != ende; p += 2 * Breite) {
-        int32_t g = (int16_t)(uint16_t)(p[Hoch] << 8 | p[Tief]) >> schieben;
-        int32_t u = (int16_t)(uint16_t)(p[Breite + Hoch] << 8 | p[Breite + Tief]) >> schieben;
-        s.s_g += g;
-        s.s_u += u;
-        s.q_g += g * g;
-        s.q_u += u * u;
-        s.innen += u * g;
-        s.aussen += g * u1;
-        s.zwei_g += g * g1;
-        s.zwei_u += u * u1;
-        s.vier_g += g * g2;
-        s.vier_u += u * u2;
-        g2 = g1;
-        g1 = g;
-        u2 = u1;
-        u1 = u;
-    }
-    s.n = (uint32_t)(i / Breite);
-    s.vorletztes = g1;
-    s.letztes = u1;
-    if (i + Breite <= laenge) {
-        int32_t g = (int16_t)(uint16_t)(b[i + Hoch] << 8 | b[i + Tief]) >> schieben;
+    return (int16_t)(uint16_t)(p[lage.hoch] << 8 | p[lage.tief]) >> schieben;
+}
+
+// Sample k of the block, 0 before its start.
+static int32_t Wert_bei(const T_byte *b, int32_t k, const Lage &lage, T_byte schieben)
+{
+    return k < 0 ? 0 : Wert(b + k * lage.breite, lage, schieben);
+}
+
+static void Block_lesen(Lesart l, const T_byte *b, T_laenge laenge, T_byte schieben, Block &s)
+{
+    const Lage &lage = Lagen[l];
+    T_laenge paare = (T_laenge)(laenge / (2 * lage.breite));
+    Paare_summen(b, paare, (T_byte)l, schieben, s);
+    int32_t k = 2 * (int32_t)paare;
+    s.n = (uint32_t)k;
+    s.erstes = s.zweites = 0;
+    s.vorletztes = Wert_bei(b, k - 2, lage, schieben);
+    s.letztes = Wert_bei(b, k - 1, lage, schieben);
+    if ((T_laenge)(2 * paare * lage.breite + lage.breite) <= laenge) {
+        int32_t g = Wert_bei(b, k, lage, schieben), u1 = s.letztes;
         s.s_g += g;
         s.q_g += g * g;
         s.aussen += g * u1;
-        s.zwei_g += g * g1;
-        s.vier_g += g * g2;
+        s.zwei_g += g * s.vorletztes;
+        s.vier_g += g * Wert_bei(b, k - 4, lage, schieben);
         s.vorletztes = u1;
         s.letztes = g;
         ++s.n;
     }
     if (s.n >= 2) {
-        s.erstes = (int16_t)(uint16_t)(b[Hoch] << 8 | b[Tief]) >> schieben;
-        s.zweites = (int16_t)(uint16_t)(b[Breite + Hoch] << 8 | b[Breite + Tief]) >> schieben;
-    }
-}
-
-static void Block_lesen(Lesart l, const T_byte *b, T_laenge n, T_byte schieben, Block &s)
-{
-    switch (l) {
-    case Lesart_16_gross:
-        Block_summen<2, 0, 1>(b, n, schieben, s);
-        break;
-    case Lesart_16_klein:
-        Block_summen<2, 1, 0>(b, n, schieben, s);
-        break;
-    case Lesart_24_gross:
-        Block_summen<3, 0, 1>(b, n, schieben, s);
-        break;
-    default:
-        Block_summen<3, 2, 1>(b, n, schieben, s);
-        break;
+        s.erstes = Wert(b, lage, schieben);
+        s.zweites = Wert(b + lage.breite, lage, schieben);
     }
 }
 
@@ -177,12 +154,10 @@ static int32_t Kanal_fehler(int32_t summe, int32_t q, int32_t zwei, int32_t vier
     return Fehler_zwei(q - mm * n, zwei - mm * (n - 1), vier - mm * (n - 2));
 }
 
-// wert * 2^k, k at most 8, into a 64-bit sum, in 32-bit steps.
+// wert * 2^k, k at most 8, into a 64-bit sum.
 static void Dazu(int64_t &summe, int32_t wert, T_byte k)
 {
-    uint32_t tief = (uint32_t)wert << k;
-    int32_t hoch = (wert >> 1) >> (31 - k);
-    summe += (int64_t)((uint64_t)(uint32_t)hoch << 32 | tief);
+    summe += (int64_t)((uint64_t)(int64_t)wert << k);
 }
 
 static int32_t Positiv32(int32_t x)
@@ -243,30 +218,33 @@ static const T_laenge Gruppe = 12;
 
 struct Stellen {
     T_byte oder[Gruppe];
-    T_byte abstand[Gruppe];
+    // The differences, four places a word in the bytes' order; bit 0 of a
+    // byte may hold its neighbour's bit 7 and counts for nothing.
+    uint32_t abstand[Gruppe / 4];
 };
-
-// Four bytes at once, the first one lowest, as the machine's words may not be.
-static uint32_t Wort(const T_byte *b)
-{
-    return (uint32_t)b[0] | (uint32_t)b[1] << 8 | (uint32_t)b[2] << 16 | (uint32_t)b[3] << 24;
-}
 
 static void Stellen_lesen(const T_byte *b, T_laenge n, Stellen &st)
 {
     uint32_t oder[Gruppe / 4] = {0, 0, 0}, abstand[Gruppe / 4] = {0, 0, 0};
     T_laenge i = 0;
     for (; i + Gruppe <= n; i += Gruppe)
+#pragma GCC unroll 3
         for (T_laenge w = 0; w < Gruppe / 4; ++w) {
-            uint32_t x = Wort(b + i + 4 * w);
+            uint32_t x;
+            __builtin_memcpy(&x, b + i + 4 * w, 4);
             oder[w] |= x;
             abstand[w] |= x ^ x << 1;
         }
-    for (T_laenge k = 0; k < Gruppe; ++k) {
-        T_byte x = i + k < n ? b[i + k] : 0;
-        st.oder[k] = (T_byte)(oder[k / 4] >> 8 * (k % 4) | x);
-        st.abstand[k] = (T_byte)(abstand[k / 4] >> 8 * (k % 4) | (T_byte)(x ^ x << 1));
+    T_byte rest[Gruppe] = {};
+    for (T_laenge k = 0; i + k < n; ++k)
+        rest[k] = b[i + k];
+    for (T_laenge w = 0; w < Gruppe / 4; ++w) {
+        uint32_t x;
+        __builtin_memcpy(&x, rest + 4 * w, 4);
+        oder[w] |= x;
+        st.abstand[w] = abstand[w] | (x ^ x << 1);
     }
+    __builtin_memcpy(st.oder, oder, Gruppe);
 }
 
 // The places of a reading's high and low bytes within a group, as bits.
@@ -275,18 +253,36 @@ static const uint16_t Niedere_stellen[Lesarten] = {0xAAA, 0x555, 0x924, 0x249};
 // The places whose bytes a reading takes: 24 bits keep their high 16.
 static const uint16_t Gelesene_stellen[Lesarten] = {0xFFF, 0xFFF, 0x6DB, 0xDB6};
 
+// A reading's high places as bytes, bit 0 left out.
+struct Maske {
+    T_byte b[Gruppe];
+};
+
+static constexpr Maske Maske_aus(uint16_t stellen)
+{
+    Maske m{};
+    for (T_laenge k = 0; k < Gruppe; ++k)
+        m.b[k] = stellen >> k & 1 ? 0xFE : 0;
+    return m;
+}
+
+static constexpr Maske Hohe_masken[Lesarten] = {Maske_aus(Hohe_stellen[0]), Maske_aus(Hohe_stellen[1]),
+                                                 Maske_aus(Hohe_stellen[2]), Maske_aus(Hohe_stellen[3])};
+
 // A reading's samples are shifted right so that they stay within 12 bits:
 // the high bytes of its places lie in [-2^t, 2^t).
 static T_byte Schieben(const Stellen &st, Lesart l)
 {
-    T_byte abstand = 0;
-    for (T_laenge k = 0; k < Gruppe; ++k)
-        if (Hohe_stellen[l] >> k & 1)
-            abstand |= st.abstand[k];
-    T_byte t = 0;
-    for (T_byte bit = 1; bit < 8; ++bit)
-        if (abstand >> bit & 1)
-            t = bit;
+    uint32_t abstand = 0;
+    for (T_laenge w = 0; w < Gruppe / 4; ++w) {
+        uint32_t maske;
+        __builtin_memcpy(&maske, Hohe_masken[l].b + 4 * w, 4);
+        abstand |= st.abstand[w] & maske;
+    }
+    abstand |= abstand >> 16;
+    abstand |= abstand >> 8;
+    T_byte hoechste = (T_byte)abstand;
+    T_byte t = hoechste == 0 ? 0 : (T_byte)(31 - __builtin_clz(hoechste));
     return t > 3 ? (T_byte)(t - 3) : 0;
 }
 

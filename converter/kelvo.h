@@ -68,5 +68,7 @@ T_laenge Dezimal(T_gross zahl, char *ziel);  // digits with "-" when negative; r
 void Fortschritt();                  // at every progress checkpoint
 void Endzahl();                      // the byte count that replaces the field
 T_laenge Prozent_text(T_bytes stand, T_bytes ziel, char *text);
+// The same text for counts that grow from one call to the next, at less cost.
+T_laenge Prozent_folgend(T_bytes stand, T_bytes ziel, char *text);
 
 #endif

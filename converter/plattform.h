@@ -74,6 +74,20 @@ void Drehen16(T_byte *muster, T_laenge n);
 void Drehen24(T_byte *muster, T_laenge n);
 void Drehen32(T_byte *muster, T_laenge n);
 
+// The judge's sums over one block under one reading (befund.cpp): paare
+// frames of two samples g and u from b, each sample the bytes of one
+// reading (its Lesart: 0 16 bits big-endian, 1 little, 2 24 bits big, 3
+// little) as 16 bits shifted right by schieben. Every sum stays within 32
+// bits; the port may take them in any order, the results are the same.
+struct Paarsummen {
+    int32_t s_g, s_u;            // the samples
+    int32_t q_g, q_u;            // squared
+    int32_t innen, aussen;       // u g within a frame, g and the u before it across
+    int32_t zwei_g, zwei_u;      // each with its channel's sample before it
+    int32_t vier_g, vier_u;      // and two before it
+};
+void Paare_summen(const T_byte *b, T_laenge paare, T_byte lesart, T_byte schieben, Paarsummen &s);
+
 // Console --------------------------------------------------------------------
 // Columns and rows count from 1 at the top left of the output window.
 void Kon_schreib(const char *zeichen, T_laenge n);

@@ -22,6 +22,8 @@ static T_bytes Block_schritt;
 static T_laenge Naechster_block;
 static T_byte Block[Blocklaenge];
 static T_laenge Block_n;
+// Where the next byte the blocks take lies; beyond any once they have all.
+static T_bytes Naechste_stelle;
 static bool Quelle_durch;       // the conversion read the source to its end
 // Sound bytes still to read; -1 to the source's end. Above 0 when the source
 // has ended, it held less than its header stated.
@@ -166,18 +168,26 @@ static void Ohne_kopf_pruefen()
 
 void Quelle_mitlesen(const T_byte *muster, T_laenge n)
 {
-    if (!Mitlesen)
-        return;
     T_bytes ab = I, bis = I + (T_bytes)n;
+    if (!Mitlesen || bis <= Naechste_stelle)
+        return;
     while (Naechster_block < Bloecke) {
         T_bytes stelle = (T_bytes)Naechster_block * Block_schritt + (T_bytes)Block_n;
-        if (stelle >= bis)
+        if (stelle >= bis) {
+            Naechste_stelle = stelle;
             return;
+        }
         T_laenge teil = (T_laenge)(bis - stelle);
         if (teil > Blocklaenge - Block_n)
             teil = Blocklaenge - Block_n;
-        for (T_laenge k = 0; k < teil; ++k)
-            Block[Block_n + k] = muster[stelle - ab + k];
+        const T_byte *da = muster + (stelle - ab);
+        // A block that lies whole among the samples passed is judged there.
+        if (teil == Blocklaenge) {
+            Befund_block(da, teil);
+            ++Naechster_block;
+            continue;
+        }
+        __builtin_memcpy(Block + Block_n, da, teil);
         Block_n += teil;
         if (Block_n == Blocklaenge) {
             Befund_block(Block, Block_n);
@@ -185,6 +195,7 @@ void Quelle_mitlesen(const T_byte *muster, T_laenge n)
             ++Naechster_block;
         }
     }
+    Naechste_stelle = Groesste_stelle;
 }
 
 void Quelle_durchgelesen()

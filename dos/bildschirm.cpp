@@ -19,8 +19,12 @@ struct Stelle {
 };
 
 static Stelle Zeiger;           // the cursor
+// The cursor the CRTC holds as this driver set it; 0FFFFh where the BIOS
+// may have moved it since. A port write costs DOSBox time of its own.
+static uint16_t Crtc_stelle = 0xFFFF;
 
-static uint16_t Zelle(Stelle s)
+// Inline: the cursor is set twice at every progress checkpoint.
+static inline __attribute__((always_inline)) uint16_t Zelle(Stelle s)
 {
     return (uint16_t)(Seitenanfang + (s.y * Spalten + s.x) * 2);
 }
@@ -38,6 +42,9 @@ static void Cursor_setzen(Stelle s)
     Zeiger = s;
     Fern_schreib16(0x40, (uint16_t)(0x50 + 2 * Seite), (uint16_t)(s.y << 8 | s.x));
     uint16_t stelle = (uint16_t)(Zelle(s) / 2);
+    if (stelle == Crtc_stelle)
+        return;
+    Crtc_stelle = stelle;
     Crtc_setzen(0x0E, (uint8_t)(stelle >> 8));
     Crtc_setzen(0x0F, (uint8_t)stelle);
 }
@@ -64,6 +71,7 @@ static uint8_t Zeilenzahl()
 
 static Stelle Bios_cursor()
 {
+    Crtc_stelle = 0xFFFF;
     Register r = {0x0300, (uint16_t)(Seite << 8), 0, 0, 0, 0};  // INT 10h AH=03h: cursor of page BH
     Int<0x10>(r);
     return Stelle{(uint8_t)r.dx, (uint8_t)(r.dx >> 8)};
@@ -103,11 +111,31 @@ static void Neue_zeile(Stelle &s)
     Register r = {0x0601, (uint16_t)(Attribut << 8), 0,
                   (uint16_t)((Zeilen - 1) << 8 | (Spalten - 1)), 0, 0};
     Int<0x10>(r);
+    Crtc_stelle = 0xFFFF;
+}
+
+// Characters that stay within the row and end no line, as the progress
+// text does, go cell after cell; the segment register is set once.
+static T_laenge Zellen(const char *zeichen, T_laenge n, Stelle &s)
+{
+    T_laenge platz = (T_laenge)(Spalten - 1 - s.x), k = 0;
+    if (n < platz)
+        platz = n;
+    uint16_t zelle = Zelle(s), attribut = (uint16_t)(Attribut << 8);
+    asm volatile("movw %w0, %%gs" : : "r"(Segment));
+    for (; k < platz && (uint8_t)zeichen[k] > '\r'; ++k, zelle += 2)
+        asm volatile("movw %w1, %%gs:(%0)"
+                     : : "r"((uint32_t)zelle), "r"((uint16_t)(attribut | (uint8_t)zeichen[k])) : "memory");
+    s.x = (uint8_t)(s.x + k);
+    return k;
 }
 
 static void Ausgeben(const char *zeichen, T_laenge n)
 {
     Stelle s = Zeiger;
+    T_laenge vorn = Zellen(zeichen, n, s);
+    zeichen += vorn;
+    n = (T_laenge)(n - vorn);
     uint16_t zelle = Zelle(s);
     for (T_laenge k = 0; k < n; ++k) {
         uint8_t z = (uint8_t)zeichen[k];
@@ -228,11 +256,13 @@ T_byte Kon_zeile()
     return (T_byte)(Zeiger.y + 1);
 }
 
+// The cursor is handed to the BIOS and the CRTC by the write that follows,
+// as every move here is followed by one (the progress text's, the count's).
 void Kon_gehe(T_byte spalte, T_byte zeile)
 {
     if (spalte < 1 || spalte > Spalten || zeile < 1 || zeile > Zeilen)
         return;
-    Cursor_setzen(Stelle{(uint8_t)(spalte - 1), (uint8_t)(zeile - 1)});
+    Zeiger = Stelle{(uint8_t)(spalte - 1), (uint8_t)(zeile - 1)};
 }
 
 // Writing into video memory costs next to nothing, so every progress text is shown.

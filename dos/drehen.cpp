@@ -1,14 +1,15 @@
 // The sample loops of the DOS build, in place in the file buffer. In an
 // emulator every instruction costs alike, so the loops are the fewest
 // instructions that turn the samples: one rotate per 16-bit sample, three
-// per pair of 24-bit samples, in unrolled rounds of 32 rotates (16 bits) and
-// 48 rotates (24 bits).
+// per pair of 24-bit samples, in unrolled rounds of 256 rotates (16 bits) and
+// 384 rotates (24 bits), whose upkeep of three instructions is then next to
+// nothing; a checkpoint's 2048 samples or pairs are whole rounds.
 #include "kelvo.h"
 
-// A round: 32 samples of 2 bytes (64 bytes), or 16 pairs of samples of 3
-// bytes (96 bytes). The unrolled rounds and the pointer's step are made from these.
-static const T_laenge Runde16 = 32;
-static const T_laenge Runde24 = 16;
+// A round: 256 samples of 2 bytes (512 bytes), or 128 pairs of samples of 3
+// bytes (768 bytes). The unrolled rounds and the pointer's step are made from these.
+static const T_laenge Runde16 = 256;
+static const T_laenge Runde24 = 128;
 
 void Drehen16(T_byte *p, T_laenge n)
 {

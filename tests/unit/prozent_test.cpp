@@ -49,4 +49,36 @@ TEST(Prozent, TextForCountAndSize)
         EXPECT_EQ(Text_fuer(f.stand, f.ziel), f.text) << f.stand << " / " << f.ziel;
 }
 
+// The text of a count that grows checkpoint by checkpoint, made in integers
+// from the one before, is the long double's text at every step: up to the
+// size and past it, at exact halves of the last place, after a jump, and on
+// a new run whose count starts again.
+struct Lauf {
+    T_bytes ziel, schritt, bis;
+};
+
+TEST(Prozent, GrowingCountGivesTheSameText)
+{
+    const Lauf laeufe[] = {
+        {8388608, 4096, 8388608 + 3 * 4096},   // 8 MiB: 1/32 of it is 3.125 %, an exact half
+        {8388608 / 3 * 3, 12288, 8388608},     // 24 bits
+        {20000, 1, 60},                        // every other count an exact half: 0.005 %
+        {200, 1, 420},                         // a source that grew to twice its size
+        {99999, 7, 99999 + 70},
+        {1000003, 86016, 1000003},             // 7 channels of 24 bits
+        {2147483647, 21474836, 2147483647},    // the largest DOS size, in long steps
+        {2147483647, 400000, 2000000},         // steps beyond 31 bits times 10000
+        {3000000000LL, 1500000000LL, 3000000000LL},   // past 32 bits, as Linux counts
+        {12288, 4096, 12288},
+        {4097, 4096, 8192},
+    };
+    for (const Lauf &l : laeufe)
+        for (T_bytes stand = l.schritt; stand <= l.bis; stand += l.schritt) {
+            char folgend[64], text[64];
+            T_laenge n = Prozent_folgend(stand, l.ziel, folgend);
+            T_laenge m = Prozent_text(stand, l.ziel, text);
+            ASSERT_EQ(std::string(folgend, n), std::string(text, m)) << stand << " / " << l.ziel;
+        }
+}
+
 }  // namespace
