@@ -57,16 +57,17 @@ T_laenge Prozent_text(T_bytes stand, T_bytes ziel, char *text)
     return laenge;
 }
 
+// Written whole before it counts as written: a stop taken meanwhile finds
+// it still noted, and the way out writes it before the stop's mark.
 void Fortschritt_nachtragen()
 {
     if (!Stand_offen)
         return;
-    Stand_offen = false;
     char text[40];
     T_laenge n = Prozent_text(Stand, Ziel, text);
     Kon_gehe(Tmp_x, Tmp_y);
-    Pruefen();
     Kon_schreib(text, n);
+    Stand_offen = false;
     Pruefen();
 }
 
@@ -74,11 +75,15 @@ void Fortschritt()
 {
     Stand = I;
     Stand_offen = true;
-    Kon_stand_gemerkt();
+    if (Kon_stand_gemerkt())
+        Fortschritt_nachtragen();
+    Pruefen();
 }
 
+// The count takes the field's place: a text noted before it is never written.
 void Endzahl()
 {
+    Stand_offen = false;
     Kon_gehe(Tmp_x, Tmp_y);
     Pruefen();
     Schreib_zahl(I);

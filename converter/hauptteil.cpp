@@ -2,10 +2,23 @@
 // an order that touches nothing before the command is known to be sound.
 #include "kelvo.h"
 
+// Tried once: a target that could not be opened for the samples is not
+// opened again for the header's sizes.
+static bool Ziel_versucht;
+
+void Ziel_fuer_kopf()
+{
+    if (Ziel_versucht)
+        return;
+    Ziel_versucht = true;
+    Dat_oeffnen_schreiben(F_out, Datout, F_in);
+}
+
 static void Ziel_oeffnen()
 {
+    Ziel_versucht = true;
     if (Gleich(Aktion, "2wav"))
-        Dat_oeffnen_anhaengen(F_out, Datout, F_in);
+        Dat_oeffnen_schreiben(F_out, Datout, F_in);
     else
         Dat_erzeugen(F_out, Datout, F_in);
     Pruefen();
@@ -18,7 +31,7 @@ static void Ziel_oeffnen()
         Pruefen();
     }
     if (Gleich(Aktion, "2wav"))
-        ende = Muster_ab(ende);
+        ende = Daten_ab(ende);
     Dat_setzen(F_out, ende);
     Pruefen();
 }
@@ -53,17 +66,13 @@ void Start()
     Tmp_y = Kon_zeile();
     Pruefen();
     Wandeln();
-    // The samples go out before the header's sizes are set: a failure of
-    // each is then told, in that order.
-    if (Gleich(Aktion, "2wav")) {
-        Dat_groesse(F_out);
-        Pruefen();
-    }
-    Kopf_nachtragen();
+    // The way out's steps, each checked: the samples go out before the
+    // header's sizes are set, so that a failure of each is told in that order.
+    Ziele_ausschreiben();
     Pruefen();
-    Dat_schliessen(F_in);
+    Kopf_setzen();
     Pruefen();
-    Dat_schliessen(F_out);
+    Dateien_schliessen();
     Pruefen();
 }
 
@@ -79,4 +88,5 @@ void Hauptteil()
     Schreib_zeile(")...");
     Start();
     Schreib_zeile("ende");
+    Lauf_beenden(0);
 }

@@ -23,6 +23,7 @@ struct Datei {
     T_laenge groesse;       // of the buffer as used: whole frames
     T_laenge anfang, ende;  // unread bytes (reading) or unwritten bytes (writing)
     int32_t stelle;         // DOS's file position
+    int32_t daten_ab;       // where the samples start: the position the target was set to
 };
 
 #endif
