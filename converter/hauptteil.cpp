@@ -20,7 +20,7 @@ static void Ziel_oeffnen()
     if (Gleich(Aktion, "2wav"))
         Dat_oeffnen_schreiben(F_out, Datout, F_in);
     else
-        Dat_erzeugen(F_out, Datout, F_in);
+        Dat_erzeugen(F_out, Datout, F_in, false);
     Pruefen();
     T_bytes ende = Dat_groesse(F_out);
     Pruefen();
@@ -45,6 +45,7 @@ void Start()
         Ziel = Dat_groesse(F_in);
         Pruefen();
     }
+    Dat_rahmen(Rahmenbreite());
     // Emptying the target would destroy a source of the same file before it is read.
     Dat_nicht_quelle(F_in, Datout);
     Pruefen();

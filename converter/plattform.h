@@ -64,7 +64,12 @@ bool Dat_probieren(Datei &f, Text name);         // the same; false with nothing
 // since Dat_nicht_quelle looked: the file opened is compared again, and is
 // emptied or written only when it is not quelle (Fehler_selbe_datei, nothing touched).
 void Dat_oeffnen_schreiben(Datei &f, Text name, const Datei &quelle); // existing file, for writing, not emptied
-void Dat_erzeugen(Datei &f, Text name, const Datei &quelle);          // create, or empty
+// Create, or empty. kopf: the header's file, written as one record, which
+// comes out whole or as a partly written record; otherwise whole frames.
+void Dat_erzeugen(Datei &f, Text name, const Datei &quelle, bool kopf);
+// The bytes of one frame of the targets, before any target is opened: their
+// buffers hold whole frames, and a write cut short ends on the last whole one.
+void Dat_rahmen(T_laenge breite);
 void Dat_nicht_quelle(const Datei &quelle, Text name); // failure when name is the open source
 void Dat_nicht_konsole(Text name);               // failure when name is where the console or the report writes
 T_bytes Dat_groesse(Datei &f);                   // of a target: with what is buffered written out first

@@ -120,7 +120,7 @@ void Wav_kopf()
 {
     T_byte kopf[Kopf_laenge];
     Kopf_fuellen(kopf, Ziel - Ziel % (T_bytes)Rahmenbreite());
-    Dat_erzeugen(F_wav, Datout, F_in);
+    Dat_erzeugen(F_wav, Datout, F_in, true);
     Angelegt = Dat_offen(F_wav);
     Pruefen();
     Bytes_schreiben(F_wav, kopf, Kopf_laenge);

@@ -10,6 +10,12 @@
 // every DOS request costs time: in DOSBox about 2000 instructions' worth.
 static const T_laenge Puffergroesse = 49152;
 static T_byte Schreibpuffer[Puffergroesse];
+static T_laenge Rahmen = 1;
+
+void Dat_rahmen(T_laenge breite)
+{
+    Rahmen = breite;
+}
 
 // DOS takes names of up to 79 characters; a longer one is refused, never cut,
 // with the code DOS gives for a path it cannot follow.
@@ -38,7 +44,8 @@ static void Oeffnen(Datei &f, Text name, uint16_t ax, bool schreibend)
     f.name = name.Zeichen;
     f.puffer = Schreibpuffer;
     // Whole frames fill it, so the rest of a frame always finds room in it.
-    f.groesse = schreibend ? Puffergroesse - Puffergroesse % Rahmenbreite() : 0;
+    f.groesse = schreibend ? Puffergroesse - Puffergroesse % Rahmen : 0;
+    f.kopf = false;
     f.anfang = f.ende = 0;
     f.stelle = f.daten_ab = 0;
 }
@@ -64,9 +71,10 @@ void Dat_oeffnen_schreiben(Datei &f, Text name, const Datei &)
     Oeffnen(f, name, 0x3D02, true);
 }
 
-void Dat_erzeugen(Datei &f, Text name, const Datei &)
+void Dat_erzeugen(Datei &f, Text name, const Datei &, bool kopf)
 {
     Oeffnen(f, name, 0x3C00, true);   // CX=0: no attributes
+    f.kopf = kopf;
 }
 
 // INT 21h AH=60h (TRUENAME) gives the full canonical name: drive, directory, 8.3 name.
@@ -171,9 +179,9 @@ static bool Laenge(Datei &f, int32_t &laenge)
 // ends the file at the pointer.
 static void Ganze_rahmen(Datei &f)
 {
-    int32_t rest = (f.stelle - f.daten_ab) % (int32_t)Rahmenbreite();
+    int32_t rest = (f.stelle - f.daten_ab) % (int32_t)Rahmen;
     int32_t stelle;
-    if (&f != &F_out || rest == 0 || !Zeiger(f, 0, f.stelle - rest, stelle))
+    if (f.kopf || rest == 0 || !Zeiger(f, 0, f.stelle - rest, stelle))
         return;
     Register r = {0x4000, f.handle, 0, 0, 0, 0};
     if (Int<0x21>(r))

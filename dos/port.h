@@ -17,6 +17,7 @@ struct Datei {
     bool offen;             // zero-initialised, so every file starts closed
     bool schreibend;
     bool gut;               // no write has failed: what is buffered may still go out
+    bool kopf;              // the header's file: one record
     uint16_t handle;        // DOS file handle
     const char *name;       // zero-terminated, as the command line gave it
     T_byte *puffer;

@@ -9,6 +9,12 @@
 // the target is written through one file variable at a time.
 static const T_laenge Puffergroesse = 12 * 32768;
 static T_byte Schreibpuffer[Puffergroesse];
+static T_laenge Rahmen = 1;
+
+void Dat_rahmen(T_laenge breite)
+{
+    Rahmen = breite;
+}
 
 void Dat_einrichten(Datei &f, Text name, T_griff h, bool schreibend)
 {
@@ -18,10 +24,11 @@ void Dat_einrichten(Datei &f, Text name, T_griff h, bool schreibend)
     f.puffer = schreibend ? Schreibpuffer : nullptr;
     f.anfang = f.ende = 0;
     // Whole frames fill it, so the rest of a frame always finds room in it.
-    f.groesse = schreibend ? Puffergroesse - Puffergroesse % Rahmenbreite() : 0;
+    f.groesse = schreibend ? Puffergroesse - Puffergroesse % Rahmen : 0;
     f.schreibend = schreibend;
     f.nur_lesen = false;
     f.strom = false;
+    f.kopf = false;
     f.stelle = f.daten_ab = 0;
 }
 
@@ -29,19 +36,19 @@ void Dat_einrichten(Datei &f, Text name, T_griff h, bool schreibend)
 // the target ending on the last whole frame, as every other failure does.
 static void Ganze_muster(Datei &f)
 {
-    T_bytes breite = (T_bytes)Rahmenbreite();
+    T_bytes breite = (T_bytes)Rahmen;
     T_bytes rest = (f.stelle - f.daten_ab) % breite;
     if (rest != 0 && Dat_kuerzen(f, f.stelle - rest))
         f.stelle -= rest;
 }
 
-// The header goes through F_wav as one record; any part of it written makes
-// the failure a partly written record.
+// The header is one record; any part of it written makes the failure a
+// partly written record.
 static void Schreiben_gescheitert(Datei &f, int nummer)
 {
-    if (&f == &F_wav && f.stelle > 0)
+    if (f.kopf && f.stelle > 0)
         nummer = Nr_teilsatz;
-    if (&f == &F_out && !f.strom)
+    if (!f.kopf && !f.strom)
         Ganze_muster(f);
     Fehler_nr(nummer, f.name);
 }

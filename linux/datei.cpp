@@ -102,7 +102,7 @@ static bool Nicht_quelle(int fd, const Datei &quelle, Text name, struct stat &z)
 // Emptied only once it is known not to be the source, and, as O_TRUNC would,
 // only a regular file: a device or FIFO has nothing to empty. An empty one is
 // left alone: a truncation marks it on ext4 for a flush when it is closed.
-void Dat_erzeugen(Datei &f, Text name, const Datei &quelle)
+void Dat_erzeugen(Datei &f, Text name, const Datei &quelle, bool kopf)
 {
     int fd = Oeffnen(name.Zeichen, O_WRONLY | O_CREAT);
     if (fd < 0)
@@ -116,6 +116,7 @@ void Dat_erzeugen(Datei &f, Text name, const Datei &quelle)
     }
     Dat_einrichten(f, name, fd, true);
     f.strom = S_ISFIFO(z.st_mode);
+    f.kopf = kopf;
 }
 
 void Dat_oeffnen_schreiben(Datei &f, Text name, const Datei &quelle)
@@ -317,7 +318,7 @@ T_laenge Dat_roh_schreiben_bei(Datei &f, T_bytes stelle, const T_byte *bytes, T_
 
 bool Dat_zu(Datei &f, int &nummer)
 {
-    if (&f == &F_wav && f.strom) {
+    if (f.kopf && f.strom) {
         Leitung = f.h;
         Leitung_stelle = f.stelle;
         return true;

@@ -88,7 +88,7 @@ static bool Verborgen(HANDLE h)
 // Others may read the target while it is written, as a player following a
 // recording does; a program that holds it open for writing keeps it from us.
 // Emptied only once it is known not to be the source; a device has nothing to empty.
-void Dat_erzeugen(Datei &f, Text name, const Datei &quelle)
+void Dat_erzeugen(Datei &f, Text name, const Datei &quelle, bool kopf)
 {
     HANDLE h = CreateFileW(Dateiname(name.Zeichen), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -102,6 +102,7 @@ void Dat_erzeugen(Datei &f, Text name, const Datei &quelle)
         return Fehler_nr(Nr_schreiben_oeffnen, name.Zeichen);
     }
     Einrichten(f, name, h, true);
+    f.kopf = kopf;
 }
 
 void Dat_oeffnen_schreiben(Datei &f, Text name, const Datei &quelle)

@@ -178,7 +178,9 @@ void Dat_oeffnen_schreiben(Datei &f, Text name, const Datei &)
     f = Datei{true, true, name.Zeichen, 0, 0};
 }
 
-void Dat_erzeugen(Datei &f, Text name, const Datei &)
+void Dat_rahmen(T_laenge) {}
+
+void Dat_erzeugen(Datei &f, Text name, const Datei &, bool)
 {
     Zeilen.push_back("create " + Welche(f));
     if (int n = Stoert("create " + Welche(f)))
