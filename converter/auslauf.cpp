@@ -10,8 +10,10 @@ static const char *Abgewiesen; // the wrong command line's text
 
 __attribute__((noinline)) void Pruefen()
 {
+    if (!Anlass_da || Im_auslauf)
+        return;
     Anlass anlass = Anlass_offen();
-    if (anlass == Kein_anlass || Im_auslauf)
+    if (anlass == Kein_anlass)
         return;
     int status = Anlass_nehmen(__builtin_return_address(0));
     Auslaufen(anlass == Anlass_stopp ? Ausgang_stopp : Ausgang_fehler, status);

@@ -57,8 +57,8 @@ T_laenge Prozent_text(T_bytes stand, T_bytes ziel, char *text)
     return laenge;
 }
 
-// Written whole before it counts as written: a stop taken meanwhile finds
-// it still noted, and the way out writes it before the stop's mark.
+// Written only with nothing pending: a stop taken meanwhile finds it still
+// noted, and the way out writes it whole before the stop's mark.
 void Fortschritt_nachtragen()
 {
     if (!Stand_offen)
@@ -67,7 +67,8 @@ void Fortschritt_nachtragen()
     T_laenge n = Prozent_text(Stand, Ziel, text);
     Kon_gehe(Tmp_x, Tmp_y);
     Kon_schreib(text, n);
-    Stand_offen = false;
+    if (!Anlass_da)
+        Stand_offen = false;
     Pruefen();
 }
 

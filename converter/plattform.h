@@ -29,6 +29,9 @@ enum Anlass { Kein_anlass, Anlass_fehler, Anlass_stopp };
 
 // Run ------------------------------------------------------------------------
 void Fehler_setzen(Fehlerart art, Text name, const char *worte = nullptr);  // leave one pending
+// Nonzero while something may be pending, set and cleared by the platform
+// alone: Pruefen, after every operation, asks no further while it is 0.
+extern volatile uint8_t Anlass_da;
 Anlass Anlass_offen();
 // Takes what is pending, nothing pending after; gives the exit status it
 // asks for. stelle: where the converter found it. From the first one taken

@@ -17,6 +17,8 @@ void Teilung_hook();
 [[noreturn]] void Teilungsfehler(uint32_t stelle);
 }
 
+volatile uint8_t Anlass_da;             // set by the INT 23h hook too
+
 struct Vektor {
     uint8_t nummer;
     void (*hook)();
@@ -123,6 +125,7 @@ Anlass Anlass_offen()
     if (Strg_c && Nummer == 0 && !Im_auslauf)
         Nummer = Nr_stopp;
     Strg_c = 0;
+    Anlass_da = Nummer != 0;
     return Nummer == 0 ? Kein_anlass : Nummer == Nr_stopp ? Anlass_stopp : Anlass_fehler;
 }
 
@@ -133,6 +136,7 @@ int Anlass_nehmen(const void *stelle)
     Adresse = Teilung_stelle != 0 ? Teilung_stelle : Offset(stelle);
     Gemeldet = Nummer;
     Nummer = 0;
+    Anlass_da = 0;
     return (uint8_t)Gemeldet;
 }
 
@@ -141,6 +145,7 @@ bool Stopp_setzen()
     if (Nummer != 0 || Im_auslauf)
         return false;
     Nummer = Nr_stopp;
+    Anlass_da = 1;
     return true;
 }
 
@@ -148,6 +153,7 @@ void Fehler_nr(uint16_t nummer)
 {
     if (Nummer == 0)
         Nummer = nummer;
+    Anlass_da = 1;
 }
 
 void Fehler_nr(uint16_t nummer, Text datei, const char *text)
@@ -174,6 +180,7 @@ bool Fehler_verwerfen()
 {
     bool offen = Nummer != 0;
     Nummer = 0;
+    Anlass_da = Strg_c;
     Genannt_text = nullptr;
     return offen;
 }

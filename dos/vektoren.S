@@ -31,6 +31,7 @@ Strg_c_hook:
         push %ds
         mov %cs:Datensegment, %ds
         movb $1, Strg_c
+        movb $1, Anlass_da
         pop %ds
         iret
 

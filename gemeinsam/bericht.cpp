@@ -9,6 +9,7 @@ static const int Status_stopp = 255;
 
 static const char *Programm = "";
 static int Nummer;            // pending: a failure's number, Nr_stopp, 0 for nothing
+volatile uint8_t Anlass_da;
 static const char *Name;
 static const char *Worte;     // the header found, for %k
 static bool Im_auslauf;       // something was taken: no stop is taken any more
@@ -64,6 +65,7 @@ void Fehler_nr(int nummer, const char *name)
     Nummer = nummer;
     Name = name;
     Worte = nullptr;
+    Anlass_da = 1;
 }
 
 bool Fehler_offen()
@@ -76,12 +78,15 @@ void Fehler_vergessen()
     Nummer = 0;
     Name = nullptr;
     Im_auslauf = false;
+    Anlass_da = 0;
 }
 
 void Stopp_setzen()
 {
-    if (Nummer == 0 && !Im_auslauf)
+    if (Nummer == 0 && !Im_auslauf) {
         Nummer = Nr_stopp;
+        Anlass_da = 1;
+    }
 }
 
 bool Stopp_offen()
@@ -124,6 +129,7 @@ int Anlass_nehmen(const void *)
     Gemeldet_name = Name;
     Gemeldet_worte = Worte;
     Nummer = 0;
+    Anlass_da = 0;
     return status;
 }
 
@@ -174,5 +180,6 @@ bool Dat_probieren(Datei &f, Text name)
     if (!Fehler_offen())
         return true;
     Nummer = 0;
+    Anlass_da = 0;
     return false;
 }

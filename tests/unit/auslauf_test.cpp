@@ -48,10 +48,17 @@ int Stoert(const std::string &wo)
     return 0;
 }
 
+}  // namespace
+
+volatile uint8_t Anlass_da;
+
+namespace {
+
 void Setzen(int nummer)
 {
     if (Nummer == 0 && (nummer != Stopp || !Im_auslauf))
         Nummer = nummer;
+    Anlass_da = Nummer != 0;
 }
 
 std::string Welche(const Datei &f)
@@ -84,6 +91,7 @@ int Anlass_nehmen(const void *)
     Im_auslauf = true;
     Genommen = Nummer;
     Nummer = 0;
+    Anlass_da = 0;
     return Genommen == Stopp ? 255 : Genommen % 256;
 }
 
