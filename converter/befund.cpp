@@ -436,7 +436,7 @@ static const uint32_t Vorsprung_sicher = 6000;
 static const uint32_t Rauh = Anteil(750);
 // Noisy sound (cymbals 0.40 to 0.43) cannot leave 2.5 times as much to the
 // others; it need not where every other reading reads as white noise does.
-static const uint32_t Rauh_weit = Anteil(940);
+static const uint32_t Rauh_weit = Anteil(920);
 static const uint32_t Klang_weit = Anteil(450);
 static const uint32_t Glatt_sicher = Anteil(300);
 // Quiet samples, whose high byte only carries the sign, read in another
@@ -452,6 +452,9 @@ static const uint32_t Fast_gleich = Anteil(990);
 // Too few blocks to take the quieter one: a square wave of 44 ms (0x3FFF and
 // 0xC000) read as well either way.
 static const T_byte Spiegel_bloecke = 8;
+// Nor is a verdict sure from fewer blocks that hold sound: three blocks of
+// an 8-bit alarm's samples read as two channels.
+static const T_byte Sicher_bloecke = 8;
 // Coarse samples: a reading's low bytes all zero in this share of the blocks
 // that hold anything but zeros.
 static const uint32_t Grob_anteil = 900;   // thousandths
@@ -495,11 +498,21 @@ static const uint32_t Paar = Anteil(300);
 static const uint32_t Paar_sicher = Anteil(150);
 static const uint32_t Einzeln = Anteil(600);
 static const uint32_t Einzeln_sicher = Anteil(800);
+// Below this, one channel needs samples two apart to differ far more than
+// neighbours: mono so unlike within and across frames (resampled from half
+// the rate) 2.06 and up, pieces of nearly mono stereo with a hiss 1.22.
+static const uint32_t Einzeln_klar = Anteil(750);
+static const uint32_t Weit = Anteil(1600);
 // What the other half of a frame leaves unpredicted, within against across:
 // mono 0.64 and up on real material, nearly mono stereo 0.2 to 0.53 (with a
 // hiss of each channel's own 0.52).
 static const uint32_t Halb = Anteil(560);
 static const uint32_t Halb_sicher = Anteil(200);
+// Unless each channel is predicted far worse from its own samples than
+// from its neighbours, as in mono (1.98 and up in short pieces of mono
+// resampled from half the rate, whose halves read as alike as nearly mono
+// stereo's; that stereo 1.49 at most).
+static const uint32_t Halb_getrennt = Anteil(1750);
 // Each channel from its own samples against from all neighbours: mono 0.32
 // and up (0.32 to 0.9 with loud high frequencies), two tones 0.03 to 0.16.
 static const uint32_t Getrennt = Anteil(250);
@@ -516,6 +529,12 @@ static const uint32_t Hochton = Anteil(100);
 static const uint32_t Gleich_laut = Anteil(870);
 static const uint32_t Gleich_gut = Anteil(850);
 static const uint32_t Eigene_pegel = Anteil(300);
+// Neighbours that oppose each other (2.2 and up; two unrelated channels
+// about 2) while samples two apart agree: a tone near half the rate under
+// mono sound, or two channels opposed; with halves alike within and across
+// frames and of the same level in every block, the data do not decide
+// (pieces of speech under a pilot tone, of an 8-bit alarm at 4143 Hz).
+static const uint32_t Gegenlaeufig = Anteil(2200);
 // One channel needs its neighbours to predict it at least as well as its
 // own channel would: real mono material 1.0 and up, two tones near half the
 // rate 0.63 (with zwei / nachbarn 2 they read like a tone at a quarter).
@@ -562,14 +581,18 @@ static Sicherheit Kanaele_bestimmen(const Summen &s, T_byte &kanaele)
     uint32_t h = Bruch(rest_in, Unerklaert(s, Aus_a));
     uint32_t getrennt = Bruch(Positiv(s.feld[Fehler_paar]), Positiv(s.feld[Fehler_einzeln]));
     bool glatt = c < Zwei_kanaele && nachbarn < Gegenphase;
+    uint32_t eigen = Bruch(Positiv(s.feld[Ungleich]), Positiv(s.feld[Haelften]));
+    bool halbe_wie_eine = h >= Gleich_gut && h < 2 * Eins - Gleich_gut && eigen < Eigene_pegel;
+    if (glatt && nachbarn >= Gegenlaeufig && halbe_wie_eine)
+        return Unsicher;
     if (glatt && c >= Hochton && p >= Gleich_gut && h >= Gleich_gut && h < 2 * Eins - Gleich_gut &&
         Kleineres_zu_groesserem(Positiv(s.feld[In_a]), Positiv(s.feld[In_b])) >= Gleich_laut && getrennt >= Getrennt) {
-        if (Bruch(Positiv(s.feld[Ungleich]), Positiv(s.feld[Haelften])) < Eigene_pegel)
+        if (eigen < Eigene_pegel)
             return Unsicher;
         kanaele = 2;
         return Wahrscheinlich;
     }
-    if (glatt || p < Paar || (h < Halb && nachbarn < Gegenphase) || getrennt < Getrennt) {
+    if (glatt || p < Paar || (h < Halb && nachbarn < Gegenphase && getrennt < Halb_getrennt) || getrennt < Getrennt) {
         kanaele = 2;
         return (glatt && c < Zwei_sicher) || p < Paar_sicher || h < Halb_sicher || getrennt < Getrennt_sicher
                    ? Sicher
@@ -578,7 +601,7 @@ static Sicherheit Kanaele_bestimmen(const Summen &s, T_byte &kanaele)
     kanaele = 1;
     if (Viertel(c) && Viertel(nachbarn))
         return Unsicher;
-    if (c >= Ein_kanal && p >= Einzeln && getrennt >= Verbunden)
+    if (c >= Ein_kanal && p >= Einzeln && (p >= Einzeln_klar || c >= Weit) && getrennt >= Verbunden)
         return c >= Ein_sicher && p >= Einzeln_sicher && getrennt >= Verbunden_sicher ? Sicher : Wahrscheinlich;
     return Unsicher;
 }
@@ -680,6 +703,8 @@ Befund Befund_schliessen()
         return befund;
     befund.grund = Entschieden;
     befund.sicherheit = art < kanaele ? art : kanaele;
+    if (befund.sicherheit == Sicher && Bewegte_bloecke < Sicher_bloecke)
+        befund.sicherheit = Wahrscheinlich;
     return befund;
 }
 
