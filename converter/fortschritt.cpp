@@ -67,8 +67,7 @@ void Fortschritt_nachtragen()
     T_laenge n = Prozent_text(Stand, Ziel, text);
     Kon_gehe(Tmp_x, Tmp_y);
     Kon_schreib(text, n);
-    if (!Anlass_da)
-        Stand_offen = false;
+    Stand_offen = Anlass_da != 0;
     Pruefen();
 }
 
@@ -78,7 +77,8 @@ void Fortschritt()
     Stand_offen = true;
     if (Kon_stand_gemerkt())
         Fortschritt_nachtragen();
-    Pruefen();
+    else
+        Pruefen();
 }
 
 // The count takes the field's place: a text noted before it is never written.
