@@ -19,21 +19,27 @@ __attribute__((noinline)) void Pruefen()
     Auslaufen(anlass == Anlass_stopp ? Ausgang_stopp : Ausgang_fehler, status);
 }
 
+static void Ausschreiben(Datei &f)
+{
+    if (Dat_schreibbar(f))
+        Dat_ausschreiben(f);
+}
+
 void Ziele_ausschreiben()
 {
-    Datei *ziele[] = {&F_wav, &F_out};
-    for (Datei *f : ziele)
-        if (Dat_schreibbar(*f))
-            Dat_ausschreiben(*f);
+    Ausschreiben(F_wav);
+    Ausschreiben(F_out);
 }
 
 // Where the run ended after the header's file was written and before the
-// target was opened for the samples, the target is opened for the sizes.
+// target was open for the samples, the target is opened for the sizes; the
+// samples' open failing again is told once.
 void Kopf_setzen()
 {
     if (!Kopf_faellig())
         return;
-    Ziel_fuer_kopf();
+    if (!Ziel_fuer_kopf() && Anlass_offen() == Anlass_fehler)
+        Anlass_nehmen(nullptr);
     if (Dat_schreibbar(F_out))
         Kopf_nachtragen();
 }
@@ -41,9 +47,9 @@ void Kopf_setzen()
 // The target first, as it is written first.
 void Dateien_schliessen()
 {
-    Datei *dateien[] = {&F_wav, &F_out, &F_in};
-    for (Datei *f : dateien)
-        Dat_schliessen(*f);
+    Dat_schliessen(F_wav);
+    Dat_schliessen(F_out);
+    Dat_schliessen(F_in);
 }
 
 // A failure the step at stelle left pending: taken, told when melden says

@@ -2,16 +2,19 @@
 // an order that touches nothing before the command is known to be sound.
 #include "kelvo.h"
 
-// Tried once: a target that could not be opened for the samples is not
-// opened again for the header's sizes.
 static bool Ziel_versucht;
 
-void Ziel_fuer_kopf()
+// A target that is not open is opened once more for the header's sizes. Its
+// failure is news only where the samples' open was never tried; a name that
+// leads to the source by then is refused by the open, nothing touched.
+bool Ziel_fuer_kopf()
 {
-    if (Ziel_versucht)
-        return;
+    if (Dat_offen(F_out))
+        return false;
+    bool neu = !Ziel_versucht;
     Ziel_versucht = true;
     Dat_oeffnen_schreiben(F_out, Datout, F_in);
+    return neu;
 }
 
 static void Ziel_oeffnen()

@@ -51,9 +51,9 @@ void Kopf_fuellen(T_byte *kopf, T_bytes daten);  // the 44-byte header for daten
 // open for writing; a failure is left pending.
 bool Kopf_faellig();
 void Kopf_nachtragen();
-// The target opened for the samples, or tried: where it was not, the way
-// out opens it for the header's sizes (hauptteil.cpp).
-void Ziel_fuer_kopf();
+// The way out opens a target that is not open for the header's sizes; true
+// when a failure of that open is news (hauptteil.cpp).
+bool Ziel_fuer_kopf();
 T_bytes Kopf_datengroesse(T_bytes laenge);  // the data size a header states for a target of laenge bytes
 bool Kopf_fasst(T_bytes daten);       // the header can state a source of this size
 // Where a 2wav target of laenge bytes takes its samples: behind them, and never

@@ -129,9 +129,9 @@ Anlass Anlass_offen()
     return Nummer == 0 ? Kein_anlass : Nummer == Nr_stopp ? Anlass_stopp : Anlass_fehler;
 }
 
+// Pruefen and the way out ask Anlass_offen first, which takes in a Ctrl-C DOS saw.
 int Anlass_nehmen(const void *stelle)
 {
-    Anlass_offen();
     Im_auslauf = true;
     Adresse = Teilung_stelle != 0 ? Teilung_stelle : Offset(stelle);
     Gemeldet = Nummer;
@@ -219,8 +219,9 @@ void Prozess_beenden(int status)
 // starts from here, the only call into the converter from below.
 void Teilungsfehler(uint32_t stelle)
 {
-    Fehler_verwerfen();
-    Fehler_nr(Nr_teilung);
+    Nummer = Nr_teilung;
+    Anlass_da = 1;
+    Genannt_text = nullptr;
     Teilung_stelle = (uint16_t)stelle;
     Pruefen();
     Prozess_beenden(Nr_teilung);

@@ -440,9 +440,12 @@ const Fall Faelle[] = {
     {"StopAfterTheHeaderOpenFails", "2wav", 10000,
      {{"console wave-header geschrieben", 1, Stopp}, {"open out", 1, 442}},
      {KOPF, "console left ^C", "open out", "report 442", "close in", "exit 255"}, 255},
-    // A target that could not be opened for the samples is not opened again.
+    // A target that could not be opened for the samples is opened once more
+    // for the header's sizes; failing again, it is not told again.
     {"OpenFails", "2wav", 10000, {{"open out", 1, 442}},
-     {KOPF, "open out", "console left", "report 442", "close in", "exit 186"}, 186},
+     {KOPF, "open out", "console left", "report 442", "open out", "rewrite out", "close out", "close in", "exit 186"}, 186},
+    {"OpenFailsTwice", "2wav", 10000, {{"open out", 1, 442}, {"open out", 2, 442}},
+     {KOPF, "open out", "console left", "report 442", "open out", "close in", "exit 186"}, 186},
     // Inside the header's write: the bytes kept are written on the way out.
     {"StopInsideTheHeader", "2wav", 10000, {{"write out wav", 1, Stopp}},
      {"create wav", "write out wav stopped", "console left ^C", "write out wav", "open out", "rewrite out",
