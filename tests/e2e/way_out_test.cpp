@@ -461,6 +461,24 @@ const Early Early_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, StopBeforeTheSamples, ::testing::ValuesIn(Early_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The target cannot be opened again for the samples once its header is
+// written: the way out opens it once more for the header's sizes, which
+// state the none it holds; the failure is told once.
+TEST(TargetNotReopened, HeaderStatesNoSamples)
+{
+    Scratch s;
+    write_file(s.path("in"), pattern(100002, 38));
+    Terminal::Options o{{"in", "out", "2wav", "16", "44100"}, "vt100", s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=out", "KELVO_FAULT_CALL=open", "KELVO_FAULT_NTH=2",
+             "KELVO_FAULT_ERRNO=" + std::to_string(ENOENT), "KELVO_FAULT_FIRED=" + s.path("fired")};
+    Outcome r = run_kelvo(o);
+    ASSERT_TRUE(exists(s.path("fired")));
+
+    EXPECT_EQ(r.err, report("file `out' cannot be opened for reading", 442));
+    EXPECT_EQ(r.status, 442 % 256);
+    EXPECT_EQ(read_file(s.path("out")), wave_header(0, 44100, 16));
+}
+
 // A stop as a complete run closes its files, the last step before "ende":
 // the run still ends as stopped, its target whole behind a true header.
 struct Closing {
