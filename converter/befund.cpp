@@ -423,12 +423,12 @@ static const T_laenge Mindestens = 1200;
 // speech at 44100 Hz below 0.1, at 8000 Hz 0.36, instruments 0.43, alarms
 // 0.41; white noise 0.9 and up in every reading, cymbals 0.48 against 0.77.
 static const uint32_t Klang = Anteil(750);
-// Another reading within this factor of the best leaves the data open.
-static const uint32_t Abstand = 2500;   // thousandths
+// The best reading must lead every other by this factor, or the data stay open.
+static const uint32_t Vorsprung = 2500;   // thousandths
 // Sure takes a factor of 6, the others leaving 0.75 and more and the best
 // below 0.3: a 24-bit reading of 16-bit samples takes every third sample
 // whole and leaves 0.83.
-static const uint32_t Abstand_sicher = 6000;
+static const uint32_t Vorsprung_sicher = 6000;
 static const uint32_t Rauh = Anteil(750);
 // Noisy sound (cymbals 0.40 to 0.43) cannot leave 2.5 times as much to the
 // others; it need not where every other reading reads as white noise does.
@@ -609,12 +609,12 @@ static Sicherheit Abstand_zu_anderen(const Lesung *g, int beste, const bool *bei
     for (int l = 0; l < Lesarten; ++l) {
         if (l == beste || beiseite[l])
             continue;
-        if (Kleiner_als(g[l].rest, g[beste].rest, Abstand)) {
+        if (Kleiner_als(g[l].rest, g[beste].rest, Vorsprung)) {
             if (!grob && (g[l].rest < Rauh_weit || g[beste].rest >= Klang_weit))
                 return Unsicher;
             s = Wahrscheinlich;
         }
-        if (g[l].rest < Rauh || Kleiner_als(g[l].rest, g[beste].rest, Abstand_sicher))
+        if (g[l].rest < Rauh || Kleiner_als(g[l].rest, g[beste].rest, Vorsprung_sicher))
             s = Wahrscheinlich;
     }
     return g[beste].rest < Glatt_sicher ? s : Wahrscheinlich;

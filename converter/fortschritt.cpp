@@ -120,16 +120,17 @@ T_laenge Prozent_folgend(T_bytes stand, T_bytes ziel, char *text)
     return 8;
 }
 
+// Written only with nothing pending: a stop taken meanwhile finds it still
+// noted, and the way out writes it whole before the stop's mark.
 void Fortschritt_nachtragen()
 {
     if (!Stand_offen)
         return;
-    Stand_offen = false;
     char text[40];
     T_laenge n = Prozent_folgend(Stand, Ziel, text);
     Kon_gehe(Tmp_x, Tmp_y);
-    Pruefen();
     Kon_schreib(text, n);
+    Stand_offen = Anlass_da != 0;
     Pruefen();
 }
 
@@ -137,11 +138,16 @@ void Fortschritt()
 {
     Stand = I;
     Stand_offen = true;
-    Kon_stand_gemerkt();
+    if (Kon_stand_gemerkt())
+        Fortschritt_nachtragen();
+    else
+        Pruefen();
 }
 
+// The count takes the field's place: a text noted before it is never written.
 void Endzahl()
 {
+    Stand_offen = false;
     Kon_gehe(Tmp_x, Tmp_y);
     Pruefen();
     Schreib_zahl(I);

@@ -2,12 +2,28 @@
 // an order that touches nothing before the command is known to be sound.
 #include "kelvo.h"
 
+static bool Ziel_versucht;
+
+// A target that is not open is opened once more for the header's sizes. Its
+// failure is news only where the samples' open was never tried; a name that
+// leads to the source by then is refused by the open, nothing touched.
+bool Ziel_fuer_kopf()
+{
+    if (Dat_offen(F_out))
+        return false;
+    bool neu = !Ziel_versucht;
+    Ziel_versucht = true;
+    Dat_oeffnen_schreiben(F_out, Datout, F_in);
+    return neu;
+}
+
 static void Ziel_oeffnen()
 {
+    Ziel_versucht = true;
     if (Gleich(Aktion, "2wav"))
-        Dat_oeffnen_anhaengen(F_out, Datout, F_in);
+        Dat_oeffnen_schreiben(F_out, Datout, F_in);
     else
-        Dat_erzeugen(F_out, Datout, F_in);
+        Dat_erzeugen(F_out, Datout, F_in, false);
     Pruefen();
     T_bytes ende = Dat_groesse(F_out);
     Pruefen();
@@ -18,7 +34,7 @@ static void Ziel_oeffnen()
         Pruefen();
     }
     if (Gleich(Aktion, "2wav"))
-        ende = Muster_ab(ende);
+        ende = Daten_ab(ende);
     Dat_setzen(F_out, ende);
     Pruefen();
 }
@@ -32,6 +48,7 @@ void Start()
         Ziel = Dat_groesse(F_in);
         Pruefen();
     }
+    Dat_rahmen(Rahmenbreite());
     // Emptying the target would destroy a source of the same file before it is read.
     Dat_nicht_quelle(F_in, Datout);
     Pruefen();
@@ -53,17 +70,13 @@ void Start()
     Tmp_y = Kon_zeile();
     Pruefen();
     Wandeln();
-    // The samples go out before the header's sizes are set: a failure of
-    // each is then told, in that order.
-    if (Gleich(Aktion, "2wav")) {
-        Dat_groesse(F_out);
-        Pruefen();
-    }
-    Kopf_nachtragen();
+    // The way out's steps, each checked: the samples go out before the
+    // header's sizes are set, so that a failure of each is told in that order.
+    Ziele_ausschreiben();
     Pruefen();
-    Dat_schliessen(F_in);
+    Kopf_setzen();
     Pruefen();
-    Dat_schliessen(F_out);
+    Dateien_schliessen();
     Pruefen();
 }
 
@@ -79,4 +92,5 @@ void Hauptteil()
     Schreib_zeile(")...");
     Start();
     Schreib_zeile("ende");
+    Lauf_beenden(0);
 }

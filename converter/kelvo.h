@@ -26,16 +26,39 @@ void Stueck(void (*aus)(const char *text, T_laenge n), const char *text);
 // Same length and same bytes: case and blanks count.
 bool Gleich(const Text &t, const char *wort);
 
-void Hauptteil();
+// The way out (auslauf.cpp). Pruefen after every operation of the platform:
+// a failure or stop pending ends the run there. Every end of a run goes out
+// through Auslaufen; Lauf_beenden is the end of a run that did its job, with
+// its status, Lauf_abweisen that of a wrong command line, zeile on the console.
+enum Ausgang { Ausgang_fertig, Ausgang_fehler, Ausgang_stopp, Ausgang_abgewiesen };
+void Pruefen();
+[[noreturn]] void Auslaufen(Ausgang grund, int status);
+[[noreturn]] void Lauf_beenden(int status);
+[[noreturn]] void Lauf_abweisen(const char *zeile);
+// Its steps, which a complete run takes at its end too: the targets'
+// buffers written out, the header's sizes set, every file closed.
+void Ziele_ausschreiben();
+void Kopf_setzen();
+void Dateien_schliessen();
+
+[[noreturn]] void Hauptteil();
 void Parameter();
 void Start();
 void Wav_kopf();
-void Kopf_fuellen(T_byte *kopf);      // the 44-byte header from Ziel's whole frames, Bitrate and Samprate
+void Kopf_fuellen(T_byte *kopf, T_bytes daten);  // the 44-byte header for daten bytes at Bitrate, Samprate, Kanaele
+// The header's file was created and its sizes are not set yet: the way out
+// sets them. Kopf_nachtragen sets them from the target's length, F_out
+// open for writing; a failure is left pending.
+bool Kopf_faellig();
+void Kopf_nachtragen();
+// The way out opens a target that is not open for the header's sizes; true
+// when a failure of that open is news (hauptteil.cpp).
+bool Ziel_fuer_kopf();
 T_bytes Kopf_datengroesse(T_bytes laenge);  // the data size a header states for a target of laenge bytes
 bool Kopf_fasst(T_bytes daten);       // the header can state a source of this size
 // Where a 2wav target of laenge bytes takes its samples: behind them, and never
 // before the header's end, also where a device states no size.
-T_bytes Muster_ab(T_bytes laenge);
+T_bytes Daten_ab(T_bytes laenge);
 void Tausch16();
 void Tausch24();
 void Wandeln();                      // the samples' loop for their width and turn
@@ -66,6 +89,7 @@ T_laenge Dezimal(T_gross zahl, char *ziel);  // digits with "-" when negative; r
 
 // Progress field of the conversion loops.
 void Fortschritt();                  // at every progress checkpoint
+void Fortschritt_nachtragen();       // the progress text noted last, if it is not written yet
 void Endzahl();                      // the byte count that replaces the field
 T_laenge Prozent_text(T_bytes stand, T_bytes ziel, char *text);
 // The same text for counts that grow from one call to the next, at less cost.

@@ -1,8 +1,9 @@
 // Everything the converter asks of the system it runs on. Each platform layer
 // (linux/, windows/ and dos/) implements this list and nothing more, and
 // supplies "port.h" with the widths of the program-wide variables and its file
-// record. A failing operation only leaves a failure pending; the converter
-// calls Pruefen right after it, which reports and ends the run.
+// record. Every call goes this way, from the converter down to the platform:
+// a failing operation, or a stop, only leaves its cause pending, and the
+// converter's Pruefen, right after it, takes the run on its way out.
 #ifndef KELVO_PLATTFORM_H
 #define KELVO_PLATTFORM_H
 
@@ -20,16 +21,36 @@ enum Fehlerart {
     Fehler_selbe_datei,    // the target names the source file itself
     Fehler_kopf_zu_gross,  // the source is too large for the header's 32-bit sizes
     Fehler_quelle_zu_ende, // the source ended before a whole frame was read
-    Fehler_kopf_vorhanden  // the source begins with a known header (Kopf_der_quelle)
+    Fehler_kopf_vorhanden  // the source begins with a known header, which worte names
 };
 
+// What is pending: the first failure or stop counts, later ones are its consequences.
+enum Anlass { Kein_anlass, Anlass_fehler, Anlass_stopp };
+
 // Run ------------------------------------------------------------------------
-void Pruefen();                                 // a pending failure: report it and end the run
-void Fehler_setzen(Fehlerart art, Text name);   // leave a failure of the converter's own pending
-void Lauf_beenden(int status);                  // orderly end, files closed; does not return
-// A wrong command line: zeile (code page 437) is on the console; end the run as
-// this platform ends a rejected command line. Does not return.
-void Lauf_abweisen(const char *zeile);
+void Fehler_setzen(Fehlerart art, Text name, const char *worte = nullptr);  // leave one pending
+// Nonzero while something may be pending, set and cleared by the platform
+// alone: Pruefen, after every operation, asks no further while it is 0.
+extern volatile uint8_t Anlass_da;
+Anlass Anlass_offen();
+// Takes what is pending, nothing pending after; gives the exit status it
+// asks for. stelle: where the converter found it. From the first one taken
+// the run is on its way out, and a stop is not taken any more.
+int Anlass_nehmen(const void *stelle);
+
+// The way out's pieces (the order is the converter's, converter/auslauf.cpp).
+// Leave the console as the run found it; a stop first leaves its mark there
+// where this platform shows one.
+void Kon_verlassen(bool gestoppt);
+void Fehler_melden();                 // the report of the failure taken last
+// A wrong command line, zeile (code page 437) on the console already: told
+// again where this platform tells it; the status such a run ends with.
+int Abweisung_melden(const char *zeile);
+// The warning line, in pieces, where this platform shows it, then its end.
+void Warnung_aus(const char *text, T_laenge n);
+void Warnung_zeilenende();
+void Ausgabe_pruefen();               // standard output's plain text all written, or a failure pending
+[[noreturn]] void Prozess_beenden(int status);
 
 // Command line ---------------------------------------------------------------
 T_z Arg_anzahl();                  // arguments after the program name
@@ -45,13 +66,21 @@ bool Dat_probieren(Datei &f, Text name);         // the same; false with nothing
 // A target's name may have become another name of the open source quelle
 // since Dat_nicht_quelle looked: the file opened is compared again, and is
 // emptied or written only when it is not quelle (Fehler_selbe_datei, nothing touched).
-void Dat_oeffnen_anhaengen(Datei &f, Text name, const Datei &quelle); // existing file, not emptied
-void Dat_erzeugen(Datei &f, Text name, const Datei &quelle);          // create, or empty
+void Dat_oeffnen_schreiben(Datei &f, Text name, const Datei &quelle); // existing file, for writing, not emptied
+// Create, or empty. kopf: the header's file, written as one record, which
+// comes out whole or as a partly written record; otherwise whole frames.
+void Dat_erzeugen(Datei &f, Text name, const Datei &quelle, bool kopf);
+// The bytes of one frame of the targets, before any target is opened: their
+// buffers hold whole frames, and a write cut short ends on the last whole one.
+void Dat_rahmen(T_laenge breite);
 void Dat_nicht_quelle(const Datei &quelle, Text name); // failure when name is the open source
 void Dat_nicht_konsole(Text name);               // failure when name is where the console or the report writes
 T_bytes Dat_groesse(Datei &f);                   // of a target: with what is buffered written out first
+bool Dat_offen(const Datei &f);
+bool Dat_schreibbar(const Datei &f);             // open for writing, not for reading only
+void Dat_ausschreiben(Datei &f);                 // what f buffers; a failure left pending
 void Dat_setzen(Datei &f, T_bytes stelle);
-void Dat_schliessen(Datei &f);                   // writes out what is buffered
+void Dat_schliessen(Datei &f);                   // writes out what is buffered; a stop meanwhile leaves it open
 // n bytes at stelle, written at once after what is buffered; the samples go on where they were.
 void Dat_ueberschreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n);
 
@@ -95,7 +124,9 @@ void Kon_zeilenende();
 T_byte Kon_spalte();
 T_byte Kon_zeile();
 void Kon_gehe(T_byte spalte, T_byte zeile);  // outside the window: no move
-void Kon_stand_gemerkt();     // a progress text was noted: write it now or before the screen is next shown
+// A progress text was noted: true when the screen is due, and the text is to
+// be written now; otherwise the converter writes it before a read that may wait.
+bool Kon_stand_gemerkt();
 
 // Plain text on standard output, for the help and the look, which run
 // without the console. Text_schreiben takes code page 437 and shows it as
@@ -110,25 +141,5 @@ void Name_schreiben(Text name);
 // written when that shell cannot take it as it is (a control character, or
 // what the shell reads even inside its quotes).
 bool Name_als_wort(Text name, void (*aus)(const char *text, T_laenge n));
-
-// Supplied by the converter: the name of the header found in the source,
-// for the report of Fehler_kopf_vorhanden.
-const char *Kopf_der_quelle();
-
-// Supplied by the converter: at the end of a run whose source looks, beyond
-// doubt, like another width or byte order than the command line says, the
-// warning line in pieces through aus, without its line end; false when
-// there is none. Its text is ASCII.
-bool Warnung_ausgeben(void (*aus)(const char *text, T_laenge n));
-
-// Supplied by the converter: writes the progress text noted last, if any. The
-// console calls it before it shows the screen or changes it otherwise.
-void Fortschritt_nachtragen();
-
-// Supplied by the converter: a 2wav target's header gets the sizes of the
-// samples it holds. The way out of a run calls it after the last write-out and
-// before closing, while the target is open for writing; only the first call
-// that returns acts. A failure is left pending.
-void Kopf_nachtragen();
 
 #endif

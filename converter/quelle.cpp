@@ -142,7 +142,7 @@ static void Kopf_abweisen(const T_byte *b, T_laenge n)
     Gefunden = Kopf_erkennen(b, n);
     if (Gefunden != Kein_kopf) {
         Angaben = Kopf_lesen_mit(Gefunden, Aus_quelle, Ziel, !Strom);
-        Fehler_setzen(Fehler_kopf_vorhanden, Datin);
+        Fehler_setzen(Fehler_kopf_vorhanden, Datin, Kopf_der_quelle());
     }
     Pruefen();
 }
@@ -263,7 +263,7 @@ void Kopf_uebernehmen()
         Ohne_kopf_abweisen();
     Angaben = Kopf_lesen_mit(Gefunden, Aus_quelle, Ziel, !Strom);
     if (Kopf_hindernis(Gefunden, Angaben) != Kein_hindernis || Angaben.daten_ab > (uint64_t)Groesste_stelle)
-        Fehler_setzen(Fehler_kopf_vorhanden, Datin);
+        Fehler_setzen(Fehler_kopf_vorhanden, Datin, Kopf_der_quelle());
     Pruefen();
     Angaben_uebernehmen();
 }
@@ -277,6 +277,9 @@ T_laenge Quelle_einlesen(T_byte *ziel, T_laenge n)
 {
     if (Rest == 0)
         return 0;
+    // A pipe may keep the run waiting: the screen shows the progress so far meanwhile.
+    if (Strom)
+        Fortschritt_nachtragen();
     if (Rest > 0 && (T_bytes)n > Rest)
         n = (T_laenge)Rest;
     T_laenge k;
@@ -331,7 +334,7 @@ const char *Kopf_der_quelle()
 // the byte order or the channel count differs: silence, noise, too little
 // data or a doubtful reading never do, nor a run that ended before the
 // conversion had passed every block the look reads.
-bool Warnung_ausgeben(void (*aus)(const char *text, T_laenge n))
+bool Warnung_zeile(void (*aus)(const char *text, T_laenge n))
 {
     if (!Mitlesen || (Naechster_block < Bloecke && !Quelle_durch))
         return false;
@@ -343,6 +346,6 @@ bool Warnung_ausgeben(void (*aus)(const char *text, T_laenge n))
         return false;
     if (!Lesart_klein(b.lesart) && Lesart_bits(b.lesart) == Bitrate && (b.kanaele == Kanaele || Kanaele_doppelt()))
         return false;
-    Warnung_schreiben(b, aus);
+    Warnung_worte(b, aus);
     return true;
 }

@@ -38,7 +38,13 @@ extern const char Kein_befehl[];
 // shell, or else, false then, with every byte but printable ASCII as "?".
 bool Name_nennen(Text name, void (*aus)(const char *text, T_laenge n));
 
-// The warning line for a verdict that contradicts the command line.
-void Warnung_schreiben(const Befund &b, void (*aus)(const char *text, T_laenge n));
+// The warning's words for a verdict that contradicts the command line.
+void Warnung_worte(const Befund &b, void (*aus)(const char *text, T_laenge n));
+// At the end of a run whose source looks, beyond doubt, like another width
+// or byte order than the command line says, the warning line through aus,
+// without its line end; false when there is none. Its text is ASCII.
+bool Warnung_zeile(void (*aus)(const char *text, T_laenge n));
+// The header found in the source in words, for the report of Fehler_kopf_vorhanden.
+const char *Kopf_der_quelle();
 
 #endif

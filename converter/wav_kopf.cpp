@@ -36,7 +36,7 @@ bool Kopf_fasst(T_bytes daten)
 }
 
 // The canonical 44-byte PCM header, little-endian whatever the host.
-static void Kopf_fuer(T_byte *kopf, T_bytes daten)
+void Kopf_fuellen(T_byte *kopf, T_bytes daten)
 {
     // In 32 bits as the field holds them: a rate a source's header states may
     // be any number, and a float cut to an integer that cannot hold it is undefined.
@@ -56,13 +56,6 @@ static void Kopf_fuer(T_byte *kopf, T_bytes daten)
     Wort32(kopf + 40, (uint32_t)daten);
 }
 
-// A complete run converts the source's whole frames and no more: stated
-// first, they make a header into a pipe, which is never rewritten, true.
-void Kopf_fuellen(T_byte *kopf)
-{
-    Kopf_fuer(kopf, Ziel - Ziel % (T_bytes)Rahmenbreite());
-}
-
 T_bytes Kopf_datengroesse(T_bytes laenge)
 {
     if (laenge <= (T_bytes)Kopf_laenge)
@@ -78,27 +71,30 @@ T_bytes Kopf_datengroesse(T_bytes laenge)
     return daten;
 }
 
-T_bytes Muster_ab(T_bytes laenge)
+T_bytes Daten_ab(T_bytes laenge)
 {
     return laenge < (T_bytes)Kopf_laenge ? (T_bytes)Kopf_laenge : laenge;
 }
 
-// Once per run: a rewrite that failed at the end of a complete run is not
-// tried again, and told again, on the way out that reports it. Marked only
-// once it has returned: a stop inside it leaves the whole rewrite to the way out.
-static bool Nachgetragen;
+// From the header's file created to its sizes set. A rewrite that failed is
+// not tried again, and told again, on the way out that reports it; one that
+// a stop cut short is left whole to the way out.
+static bool Angelegt, Gesetzt;
+
+bool Kopf_faellig()
+{
+    return Angelegt && !Gesetzt;
+}
 
 void Kopf_nachtragen()
 {
-    if (Nachgetragen || !Gleich(Aktion, "2wav"))
-        return;
     T_bytes laenge = Dat_groesse(F_out);
-    if (laenge >= (T_bytes)Kopf_laenge) {
+    if (laenge >= (T_bytes)Kopf_laenge && Anlass_offen() == Kein_anlass) {
         T_byte kopf[Kopf_laenge];
-        Kopf_fuer(kopf, Kopf_datengroesse(laenge));
+        Kopf_fuellen(kopf, Kopf_datengroesse(laenge));
         Dat_ueberschreiben(F_out, 0, kopf, Kopf_laenge);
     }
-    Nachgetragen = true;
+    Gesetzt = Anlass_offen() != Anlass_stopp;
 }
 
 // A few bytes into a file's write buffer, across a write-out where it fills.
@@ -118,11 +114,14 @@ static void Bytes_schreiben(Datei &f, const T_byte *bytes, T_laenge n)
     }
 }
 
+// A complete run converts the source's whole frames and no more: stated
+// first, they make a header into a pipe, which is never rewritten, true.
 void Wav_kopf()
 {
     T_byte kopf[Kopf_laenge];
-    Kopf_fuellen(kopf);
-    Dat_erzeugen(F_wav, Datout, F_in);
+    Kopf_fuellen(kopf, Ziel - Ziel % (T_bytes)Rahmenbreite());
+    Dat_erzeugen(F_wav, Datout, F_in, true);
+    Angelegt = Dat_offen(F_wav);
     Pruefen();
     Bytes_schreiben(F_wav, kopf, Kopf_laenge);
     Pruefen();

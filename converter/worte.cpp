@@ -31,7 +31,7 @@ bool Name_nennen(Text name, void (*aus)(const char *text, T_laenge n))
 
 // One line without its line end, after the console has ended: what the source most likely is,
 // against what the command line said; its channels where they are what differs.
-void Warnung_schreiben(const Befund &b, void (*aus)(const char *text, T_laenge n))
+void Warnung_worte(const Befund &b, void (*aus)(const char *text, T_laenge n))
 {
     Stueck(aus, "warnung: ");
     bool wort = Name_nennen(Datin, aus);

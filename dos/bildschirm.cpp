@@ -171,11 +171,16 @@ static bool Strg_c_wartet()
     return true;
 }
 
-// Ctrl-Break, and a Ctrl-C that DOS left in the keyboard buffer, are acted
-// on here, between writes, never inside the BIOS hook.
+// The stop taken here writes "^C" as the run leaves the screen.
+static bool Pause_genommen;
+static bool Verlassen;
+
+// Ctrl-Break, and a Ctrl-C that DOS left in the keyboard buffer, are taken
+// here, between writes, never inside the BIOS hook; the converter finds the
+// stop pending behind the write.
 static void Pause_pruefen()
 {
-    if (!Strg_pause && !Strg_c_wartet())
+    if (Verlassen || (!Strg_pause && !Strg_c_wartet()))
         return;
     Strg_pause = 0;
     // 0040:001A and 0040:001C: head and tail of the BIOS keyboard buffer;
@@ -185,8 +190,15 @@ static void Pause_pruefen()
     Fern_schreib16(0x40, 0x1A, Fern_lies16(0x40, 0x1C));
     Fern_schreib(0x40, 0x71, Fern_lies(0x40, 0x71) & 0x7F);
     asm volatile("sti");
-    Ausgeben("^C\r\n", 4);
-    Beenden(255);
+    if (Stopp_setzen())
+        Pause_genommen = true;
+}
+
+void Kon_verlassen(bool gestoppt)
+{
+    Verlassen = true;
+    if (gestoppt && Pause_genommen)
+        Ausgeben("^C\r\n", 4);
 }
 
 void Kon_schreib(const char *zeichen, T_laenge n)
@@ -228,7 +240,7 @@ static bool Warnung_begonnen;
 
 // DOS writes a run-time error report through the BIOS, which moves its
 // cursor past the driver's; the warning goes on a line of its own below.
-static void Warnung_aus(const char *zeichen, T_laenge n)
+void Warnung_aus(const char *zeichen, T_laenge n)
 {
     if (!Warnung_begonnen) {
         Warnung_begonnen = true;
@@ -239,11 +251,9 @@ static void Warnung_aus(const char *zeichen, T_laenge n)
     Ausgeben(zeichen, n);
 }
 
-// On the way out: no Ctrl-Break check, which would end the run once more.
-void Warnung_zeigen()
+void Warnung_zeilenende()
 {
-    if (Warnung_ausgeben(Warnung_aus))
-        Ausgeben("\r\n", 2);
+    Ausgeben("\r\n", 2);
 }
 
 T_byte Kon_spalte()
@@ -266,7 +276,7 @@ void Kon_gehe(T_byte spalte, T_byte zeile)
 }
 
 // Writing into video memory costs next to nothing, so every progress text is shown.
-void Kon_stand_gemerkt()
+bool Kon_stand_gemerkt()
 {
-    Fortschritt_nachtragen();
+    return true;
 }

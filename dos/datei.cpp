@@ -10,19 +10,22 @@
 // every DOS request costs time: in DOSBox about 2000 instructions' worth.
 static const T_laenge Puffergroesse = 49152;
 static T_byte Schreibpuffer[Puffergroesse];
+static T_laenge Rahmen = 1;
+
+void Dat_rahmen(T_laenge breite)
+{
+    Rahmen = breite;
+}
 
 // DOS takes names of up to 79 characters; a longer one is refused, never cut,
 // with the code DOS gives for a path it cannot follow.
 static const T_laenge Laengster_name = 79;
-static const uint16_t Pfad_nicht_gefunden = 3;
-static const uint16_t Zugriff_verweigert = 5;
-static const uint16_t Platte_voll = 101;
 
 static bool Name_zu_lang(Text name)
 {
     if (name.Laenge <= Laengster_name)
         return false;
-    Fehler_nummer(Pfad_nicht_gefunden);
+    Fehler_nr(Nr_pfad_nicht_gefunden);
     return true;
 }
 
@@ -41,9 +44,10 @@ static void Oeffnen(Datei &f, Text name, uint16_t ax, bool schreibend)
     f.name = name.Zeichen;
     f.puffer = Schreibpuffer;
     // Whole frames fill it, so the rest of a frame always finds room in it.
-    f.groesse = schreibend ? Puffergroesse - Puffergroesse % Rahmenbreite() : 0;
+    f.groesse = schreibend ? Puffergroesse - Puffergroesse % Rahmen : 0;
+    f.kopf = false;
     f.anfang = f.ende = 0;
-    f.stelle = 0;
+    f.stelle = f.daten_ab = 0;
 }
 
 void Dat_oeffnen_lesen(Datei &f, Text name)
@@ -62,14 +66,15 @@ bool Dat_probieren(Datei &f, Text name)
 // its true name, length, date and first bytes are all there is, which
 // Dat_nicht_quelle compared. FAT has no links, and no other program runs to
 // rename a file meanwhile.
-void Dat_oeffnen_anhaengen(Datei &f, Text name, const Datei &)
+void Dat_oeffnen_schreiben(Datei &f, Text name, const Datei &)
 {
     Oeffnen(f, name, 0x3D02, true);
 }
 
-void Dat_erzeugen(Datei &f, Text name, const Datei &)
+void Dat_erzeugen(Datei &f, Text name, const Datei &, bool kopf)
 {
     Oeffnen(f, name, 0x3C00, true);   // CX=0: no attributes
+    f.kopf = kopf;
 }
 
 // INT 21h AH=60h (TRUENAME) gives the full canonical name: drive, directory, 8.3 name.
@@ -139,9 +144,9 @@ void Dat_nicht_quelle(const Datei &quelle, Text name)
     if (name.Laenge > Laengster_name)
         return;
     if (Selber_name(quelle.name, name.Zeichen))
-        return Fehler_nummer(Zugriff_verweigert);
+        return Fehler_nr(Nr_zugriff_verweigert);
     if (Wie_die_quelle(quelle, name.Zeichen))
-        Fehler_genannt(Zugriff_verweigert, name, "looks like the source itself and may be a copy of it");
+        Fehler_nr(Nr_zugriff_verweigert, name, "looks like the source itself and may be a copy of it");
 }
 
 // The screen lines go straight into video memory, which no file name reaches.
@@ -169,10 +174,23 @@ static bool Laenge(Datei &f, int32_t &laenge)
     return Zeiger(f, 2, 0, laenge) && Zeiger(f, 0, f.stelle, zurueck);
 }
 
-// The buffer counts as written only once DOS has returned from the request:
-// a DOS that takes a Ctrl-C at the start of it ends the run from there, and
-// the way out then writes the same bytes, which are all committed samples.
-static void Ausschreiben(Datei &f)
+// A write that came short inside a frame (a full disk) leaves the target
+// ending on the last whole frame, as the other ports do: AH=40h with CX=0
+// ends the file at the pointer.
+static void Ganze_rahmen(Datei &f)
+{
+    int32_t rest = (f.stelle - f.daten_ab) % (int32_t)Rahmen;
+    int32_t stelle;
+    if (f.kopf || rest == 0 || !Zeiger(f, 0, f.stelle - rest, stelle))
+        return;
+    Register r = {0x4000, f.handle, 0, 0, 0, 0};
+    if (Int<0x21>(r))
+        f.stelle = stelle;
+}
+
+// The buffer counts as written once DOS has returned from the request; a
+// DOS that takes a Ctrl-C at its start goes on with it.
+void Dat_ausschreiben(Datei &f)
 {
     T_laenge n = f.ende - f.anfang;
     if (n == 0 || !f.gut) {
@@ -189,38 +207,45 @@ static void Ausschreiben(Datei &f)
     f.stelle += r.ax;
     if (r.ax < n) {
         f.gut = false;
-        Fehler_nummer(Platte_voll);
+        Ganze_rahmen(f);
+        Fehler_nr(Nr_platte_voll);
     }
 }
 
-// Past 2147483647 bytes the length, which DOS gives in 32 bits, would be
-// negative in the program's numbers; refused before anything is touched.
-static const uint16_t Zu_gross = 201;
+bool Dat_offen(const Datei &f)
+{
+    return f.offen;
+}
+
+bool Dat_schreibbar(const Datei &f)
+{
+    return f.offen && f.schreibend;
+}
 
 static Text Name_von(const Datei &f)
 {
-    T_laenge n = 0;
-    while (f.name[n] != 0)
-        ++n;
-    return Text{f.name, n};
+    return Text{f.name, Textlaenge(f.name)};
 }
 
 T_bytes Dat_groesse(Datei &f)
 {
     if (f.schreibend)
-        Ausschreiben(f);
+        Dat_ausschreiben(f);
     int32_t laenge = 0;
+    // Past 2147483647 bytes the length, which DOS gives in 32 bits, would be
+    // negative in the program's numbers; refused before anything is touched.
     if (Laenge(f, laenge) && laenge < 0 && !f.schreibend)
-        Fehler_genannt(Zu_gross, Name_von(f), "has 2 GiB or more: kelvo reads up to 2147483647 bytes");
+        Fehler_nr(Nr_zu_gross, Name_von(f), "has 2 GiB or more: kelvo reads up to 2147483647 bytes");
     return laenge;
 }
 
 void Dat_setzen(Datei &f, T_bytes stelle)
 {
     if (f.schreibend)
-        Ausschreiben(f);
+        Dat_ausschreiben(f);
     f.anfang = f.ende = 0;
-    Zeiger(f, 0, stelle, f.stelle);
+    if (Zeiger(f, 0, stelle, f.stelle))
+        f.daten_ab = stelle;
 }
 
 T_laenge Dat_einlesen(Datei &f, T_byte *ziel, T_laenge n)
@@ -237,7 +262,7 @@ T_laenge Dat_einlesen(Datei &f, T_byte *ziel, T_laenge n)
 T_byte *Dat_schreibfenster(Datei &f, T_laenge &n)
 {
     if (f.ende == f.groesse)
-        Ausschreiben(f);
+        Dat_ausschreiben(f);
     n = f.groesse - f.ende;
     return f.puffer + f.ende;
 }
@@ -259,7 +284,7 @@ void Dat_schliessen(Datei &f)
     if (!f.offen)
         return;
     if (f.schreibend)
-        Ausschreiben(f);
+        Dat_ausschreiben(f);
     f.offen = false;
     Register r = {0x3E00, f.handle, 0, 0, 0, 0};   // AH=3Eh: close
     if (!Int<0x21>(r))
@@ -285,7 +310,7 @@ static bool Neu_oeffnen(Datei &f)
 void Dat_ueberschreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n)
 {
     if (f.schreibend)
-        Ausschreiben(f);
+        Dat_ausschreiben(f);
     if (!f.gut && !Neu_oeffnen(f))
         return;
     int32_t zurueck;
@@ -295,30 +320,6 @@ void Dat_ueberschreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge 
     if (!Int<0x21>(r))
         Fehler_dos(r.ax);
     else if (r.ax < n)
-        Fehler_nummer(Platte_voll);
+        Fehler_nr(Nr_platte_voll);
     Zeiger(f, 0, f.stelle, zurueck);
-}
-
-// A Ctrl-C that ends the run between DOS's return from a write and the buffer
-// being marked written would have the way out write the same bytes twice;
-// DOS's file pointer (AH=42h, AL=1: from where it stands) tells what it holds.
-static void Schon_geschrieben(Datei &f)
-{
-    int32_t jetzt;
-    if (f.ende == f.anfang || !f.gut || !Zeiger(f, 1, 0, jetzt) || jetzt <= f.stelle)
-        return;
-    uint32_t schon = (uint32_t)(jetzt - f.stelle);
-    T_laenge offen = f.ende - f.anfang;
-    f.anfang += schon < offen ? (T_laenge)schon : offen;
-    f.stelle = jetzt;
-}
-
-void Dateien_sichern()
-{
-    Datei *ziele[] = {&F_wav, &F_out};
-    for (Datei *f : ziele)
-        if (f->offen) {
-            Schon_geschrieben(*f);
-            Ausschreiben(*f);
-        }
 }

@@ -1,12 +1,12 @@
-// Start and end of a run: the interrupt vectors the program takes over, the
-// pending run-time error, its report and the one way out through DOS.
+// Start and end of a run: the interrupt vectors the program takes over, what
+// is pending (a run-time error, a stop), the report and the end through DOS.
 #include "dos.h"
 #include "kelvo.h"
 
 extern "C" {
 uint16_t Psp_segment;
 volatile uint8_t Strg_pause;            // set by the INT 1Bh hook
-volatile uint8_t Im_ende;               // the run is ending: Ctrl-C no longer interrupts
+volatile uint8_t Strg_c;                // set by the INT 23h hook: DOS saw Ctrl-C
 volatile uint16_t Kritischer_fehler;    // set by the INT 24h hook: 100h + DOS's error code
 
 void Strg_pause_hook();
@@ -14,9 +14,10 @@ void Strg_c_hook();
 void Kritisch_hook();
 void Teilung_hook();
 [[noreturn]] void Dos_start();
-[[noreturn]] void Strg_c_ende();
 [[noreturn]] void Teilungsfehler(uint32_t stelle);
 }
+
+volatile uint8_t Anlass_da;             // set by the INT 23h hook too
 
 struct Vektor {
     uint8_t nummer;
@@ -32,17 +33,18 @@ static Vektor Vektoren[] = {
     {0x24, Kritisch_hook, 0, 0},
 };
 
-static uint16_t Nummer;       // pending run-time error, 0 for none
-static uint16_t Adresse;      // where it was found, as an offset in the code segment
+static uint16_t Nummer;       // pending run-time error, Nr_stopp for a stop, 0 for none
+static bool Im_auslauf;       // something was taken: no stop is taken any more
+static uint16_t Adresse;      // where the failure taken was found, as an offset in the code segment
+static uint16_t Teilung_stelle;
+static uint16_t Gemeldet;     // the failure taken last, for its report
 
-// The source that already has a header: the run-time error alone would name no file.
-static const uint16_t Kopf_vorhanden = 217;
-static Text Kopf_datei;
-
-// A failure whose report needs the file it concerns, on a line before it.
+// A failure whose report needs the file it concerns, on a line before it:
+// "file `NAME' " and text.
 static uint16_t Genannt_nummer;
 static Text Genannt_datei;
 static const char *Genannt_text;
+static bool Genannt_kopf;     // text is the header found: "already has a header: " before it
 
 static void Vektor_sichern(Vektor &v)
 {
@@ -89,160 +91,140 @@ static void Hex4(uint16_t wert, char *ziel)
 
 static void Dos_text(const char *text)
 {
-    uint16_t n = 0;
-    while (text[n] != 0)
-        ++n;
-    Dos_ausgabe(text, n);
+    Dos_ausgabe(text, Textlaenge(text));
 }
 
 // "file `TAKE.WAV' already has a header: RIFF WAVE", as the other ports word it.
-static void Kopf_nennen()
-{
-    Dos_text("file `");
-    Dos_ausgabe(Kopf_datei.Zeichen, Kopf_datei.Laenge);
-    Dos_text("' already has a header: ");
-    Dos_text(Kopf_der_quelle());
-    Dos_text("\r\n");
-}
-
 static void Genannt_nennen()
 {
     Dos_text("file `");
     Dos_ausgabe(Genannt_datei.Zeichen, Genannt_datei.Laenge);
-    Dos_text("' ");
+    Dos_text(Genannt_kopf ? "' already has a header: " : "' ");
     Dos_text(Genannt_text);
     Dos_text("\r\n");
 }
 
-static void Bericht()
+void Fehler_melden()
 {
-    if (Nummer == Kopf_vorhanden)
-        Kopf_nennen();
-    if (Nummer == Genannt_nummer && Genannt_text != nullptr)
+    if (Gemeldet == Genannt_nummer && Genannt_text != nullptr)
         Genannt_nennen();
     Genannt_text = nullptr;
     char text[] = "Runtime error 000 at 0000:0000.\r\n";
-    text[14] = (char)('0' + Nummer / 100);
-    text[15] = (char)('0' + Nummer / 10 % 10);
-    text[16] = (char)('0' + Nummer % 10);
+    text[14] = (char)('0' + Gemeldet / 100);
+    text[15] = (char)('0' + Gemeldet / 10 % 10);
+    text[16] = (char)('0' + Gemeldet % 10);
     // The code lies in the first segment of the load image, the data behind it.
     Hex4(0, text + 21);
     Hex4(Adresse, text + 26);
     Dos_ausgabe(text, sizeof text - 1);
 }
 
-// Every end of a run comes here: the cause's report, then the targets get
-// what they still buffer and the header its sizes, then a warning about the
-// source goes below all that on the screen, and DOS gets its handlers back.
-// A failed write-out is reported behind the cause and its number becomes
-// the status, since only it tells that the target lacks samples the
-// progress counted; a failed header is told, the status kept.
-[[noreturn]] static void Ende(uint8_t status, bool mit_bericht)
+// A Ctrl-C that DOS saw is pending from the request it came in on.
+Anlass Anlass_offen()
 {
-    Im_ende = 1;
-    if (mit_bericht)
-        Bericht();
-    Nummer = 0;
-    Dateien_sichern();
-    bool gescheitert = Nummer != 0;
-    Adresse = Offset((const void *)Dateien_sichern);
-    if (gescheitert) {
-        Bericht();
-        status = (uint8_t)Nummer;
-    }
-    Nummer = 0;
-    if (F_out.offen)
-        Kopf_nachtragen();
-    if (Nummer != 0 && !gescheitert) {
-        Adresse = Offset((const void *)Kopf_nachtragen);
-        Bericht();
-    }
-    Warnung_zeigen();
-    Vektoren_zurueck();
-    asm volatile("int $0x21" : : "a"((uint16_t)(0x4C00 | status)));   // AH=4Ch: end with status
-    __builtin_unreachable();
+    if (Strg_c && Nummer == 0 && !Im_auslauf)
+        Nummer = Nr_stopp;
+    Strg_c = 0;
+    Anlass_da = Nummer != 0;
+    return Nummer == 0 ? Kein_anlass : Nummer == Nr_stopp ? Anlass_stopp : Anlass_fehler;
 }
 
-void Beenden(uint8_t status)
+// Pruefen and the way out ask Anlass_offen first, which takes in a Ctrl-C DOS saw.
+int Anlass_nehmen(const void *stelle)
 {
-    Ende(status, false);
+    Im_auslauf = true;
+    Adresse = Teilung_stelle != 0 ? Teilung_stelle : Offset(stelle);
+    Gemeldet = Nummer;
+    Nummer = 0;
+    Anlass_da = 0;
+    return (uint8_t)Gemeldet;
 }
 
-void Fehler_nummer(uint16_t nummer)
+bool Stopp_setzen()
+{
+    if (Nummer != 0 || Im_auslauf)
+        return false;
+    Nummer = Nr_stopp;
+    Anlass_da = 1;
+    return true;
+}
+
+void Fehler_nr(uint16_t nummer)
 {
     if (Nummer == 0)
         Nummer = nummer;
+    Anlass_da = 1;
 }
 
-void Fehler_dos(uint16_t code)
-{
-    // A critical error fails the request with DOS's code 83; its own code tells more.
-    if (Kritischer_fehler != 0)
-        code = 150 + (Kritischer_fehler & 0xFF);
-    Kritischer_fehler = 0;
-    Fehler_nummer(code);
-}
-
-void Fehler_genannt(uint16_t nummer, Text datei, const char *text)
+void Fehler_nr(uint16_t nummer, Text datei, const char *text)
 {
     if (Nummer != 0)
         return;
     Genannt_nummer = nummer;
     Genannt_datei = datei;
     Genannt_text = text;
-    Fehler_nummer(nummer);
+    Genannt_kopf = false;
+    Fehler_nr(nummer);
+}
+
+void Fehler_dos(uint16_t code)
+{
+    // A critical error fails the request with DOS's code 83; its own code tells more.
+    if (Kritischer_fehler != 0)
+        code = Nr_kritisch + (Kritischer_fehler & 0xFF);
+    Kritischer_fehler = 0;
+    Fehler_nr(code);
 }
 
 bool Fehler_verwerfen()
 {
     bool offen = Nummer != 0;
     Nummer = 0;
+    Anlass_da = Strg_c;
     Genannt_text = nullptr;
     return offen;
 }
 
-void Fehler_setzen(Fehlerart art, Text name)
+// A 32-bit size always fits the header's sizes.
+void Fehler_setzen(Fehlerart art, Text name, const char *worte)
 {
-    // A 32-bit size always fits the header's sizes.
     if (art == Fehler_selbe_datei)
-        Fehler_nummer(5);
+        Fehler_nr(Nr_zugriff_verweigert);
     if (art == Fehler_quelle_zu_ende)
-        Fehler_nummer(100);
+        Fehler_nr(Nr_lesen_ueber_ende);
     if (art == Fehler_kopf_vorhanden && Nummer == 0) {
-        Kopf_datei = name;
-        Fehler_nummer(Kopf_vorhanden);
+        Fehler_nr(Nr_kopf_vorhanden, name, worte);
+        Genannt_kopf = true;
     }
 }
 
-__attribute__((noinline)) void Pruefen()
-{
-    if (Nummer == 0)
-        return;
-    Adresse = Offset(__builtin_return_address(0));
-    Ende((uint8_t)Nummer, true);
-}
-
-void Lauf_beenden(int status)
-{
-    Ende((uint8_t)status, false);
-}
-
 // The line stays on the screen after the run; DOS has always ended here with 0.
-void Lauf_abweisen(const char *)
+int Abweisung_melden(const char *)
 {
-    Ende(0, false);
+    return 0;
 }
 
-void Strg_c_ende()
+void Ausgabe_pruefen()
 {
-    Ende(255, false);
 }
 
+void Prozess_beenden(int status)
+{
+    Vektoren_zurueck();
+    asm volatile("int $0x21" : : "a"((uint16_t)(0x4C00 | (uint8_t)status)));   // AH=4Ch: end with status
+    __builtin_unreachable();
+}
+
+// The processor's fault cannot return to where it was raised: the way out
+// starts from here, the only call into the converter from below.
 void Teilungsfehler(uint32_t stelle)
 {
-    Nummer = 200;
-    Adresse = (uint16_t)stelle;
-    Ende(200, true);
+    Nummer = Nr_teilung;
+    Anlass_da = 1;
+    Genannt_text = nullptr;
+    Teilung_stelle = (uint16_t)stelle;
+    Pruefen();
+    Prozess_beenden(Nr_teilung);
 }
 
 void Dos_start()
@@ -255,12 +237,10 @@ void Dos_start()
     if (!Koprozessor_da()) {
         static const char text[] = "Numeric co-processor required\r\n";
         Dos_ausgabe(text, sizeof text - 1);
-        Ende(255, false);
+        Prozess_beenden(Nr_stopp);
     }
     Koprozessor_einstellen();
     Bild_starten();
     Befehlszeile_lesen();
     Hauptteil();
-    Lauf_beenden(0);
-    __builtin_unreachable();
 }

@@ -17,12 +17,14 @@ struct Datei {
     bool offen;             // zero-initialised, so every file starts closed
     bool schreibend;
     bool gut;               // no write has failed: what is buffered may still go out
+    bool kopf;              // the header's file: one record
     uint16_t handle;        // DOS file handle
     const char *name;       // zero-terminated, as the command line gave it
     T_byte *puffer;
     T_laenge groesse;       // of the buffer as used: whole frames
     T_laenge anfang, ende;  // unread bytes (reading) or unwritten bytes (writing)
     int32_t stelle;         // DOS's file position
+    int32_t daten_ab;       // where the samples start: the position the target was set to
 };
 
 #endif

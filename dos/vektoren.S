@@ -23,19 +23,16 @@ Strg_pause_hook:
         pop %ds
         iret
 
-# INT 23h, called by DOS when it sees Ctrl-C during one of its services, on the
-# program's own stack. Once the run is ending it lets DOS go on instead.
+# INT 23h, called by DOS when it sees Ctrl-C during one of its services: a
+# flag, and DOS goes on with the request. The run ends behind it, where the
+# converter looks for what is pending.
         .globl Strg_c_hook
 Strg_c_hook:
         push %ds
         mov %cs:Datensegment, %ds
-        cmpb $0, Im_ende
-        jne 1f
-        mov %cs:Datensegment, %es
-        movzwl %sp, %esp
-        cld
-        calll Strg_c_ende
-1:      pop %ds
+        movb $1, Strg_c
+        movb $1, Anlass_da
+        pop %ds
         iret
 
 # INT 24h, called by DOS on a critical device error: note the error code (low

@@ -1,12 +1,22 @@
-// The failure report: one line on standard error, then the end of the run
-// with the failure number as exit status.
+// What is pending, and the failure report: one line on standard error, with
+// the failure number, modulo 256, as the exit status it asks for.
 #include "kelvo.h"
 #include "gemeinsam.h"
 
+// A stop is pending as this number, which no failure has; it ends with 255.
+static const int Nr_stopp = -1;
+static const int Status_stopp = 255;
+
 static const char *Programm = "";
-static int Nummer;            // the pending failure, 0 for none
+static int Nummer;            // pending: a failure's number, Nr_stopp, 0 for nothing
+volatile uint8_t Anlass_da;
 static const char *Name;
-static bool Im_bericht;       // on the way out: what fails there is told, never a new way out
+static const char *Worte;     // the header found, for %k
+static bool Im_auslauf;       // something was taken: no stop is taken any more
+// The failure taken last, for its report.
+static int Gemeldet_nummer;
+static const char *Gemeldet_name;
+static const char *Gemeldet_worte;
 
 struct Meldung {
     int nummer;
@@ -47,61 +57,95 @@ void Programm_setzen(const char *name)
     Programm = name;
 }
 
-void Fehler_datei(int nummer, const char *name)
+void Fehler_nr(int nummer, const char *name)
 {
     // The first failure is the one reported; later ones are its consequences.
     if (Nummer != 0)
         return;
     Nummer = nummer;
     Name = name;
+    Worte = nullptr;
+    Anlass_da = 1;
 }
 
 bool Fehler_offen()
 {
-    return Nummer != 0;
+    return Nummer != 0 && Nummer != Nr_stopp;
 }
 
 void Fehler_vergessen()
 {
     Nummer = 0;
     Name = nullptr;
-    Im_bericht = false;
+    Im_auslauf = false;
+    Anlass_da = 0;
 }
 
-void Fehler_setzen(Fehlerart art, Text name)
+void Stopp_setzen()
 {
-    int nummer = Nr_selbe_datei;
-    switch (art) {
-    case Fehler_selbe_datei:
-        nummer = Nr_selbe_datei;
-        break;
-    case Fehler_kopf_zu_gross:
-        nummer = Nr_kopf_zu_gross;
-        break;
-    case Fehler_quelle_zu_ende:
-        nummer = Nr_lesen_ueber_ende;
-        break;
-    case Fehler_kopf_vorhanden:
-        nummer = Nr_kopf_vorhanden;
-        break;
+    if (Nummer == 0 && !Im_auslauf) {
+        Nummer = Nr_stopp;
+        Anlass_da = 1;
     }
-    Fehler_datei(nummer, name.Zeichen);
+}
+
+bool Stopp_offen()
+{
+    return Nummer == Nr_stopp;
+}
+
+struct Art_nummer {
+    Fehlerart art;
+    int nummer;
+};
+
+static constexpr Art_nummer Arten[] = {
+    {Fehler_selbe_datei, Nr_selbe_datei},
+    {Fehler_kopf_zu_gross, Nr_kopf_zu_gross},
+    {Fehler_quelle_zu_ende, Nr_lesen_ueber_ende},
+    {Fehler_kopf_vorhanden, Nr_kopf_vorhanden},
+};
+
+void Fehler_setzen(Fehlerart art, Text name, const char *worte)
+{
+    if (Nummer != 0)
+        return;
+    for (const Art_nummer &a : Arten)
+        if (a.art == art)
+            Fehler_nr(a.nummer, name.Zeichen);
+    Worte = worte;
+}
+
+Anlass Anlass_offen()
+{
+    return Nummer == 0 ? Kein_anlass : Nummer == Nr_stopp ? Anlass_stopp : Anlass_fehler;
+}
+
+int Anlass_nehmen(const void *)
+{
+    Im_auslauf = true;
+    int status = Nummer == Nr_stopp ? Status_stopp : Nummer % 256;
+    Gemeldet_nummer = Nummer;
+    Gemeldet_name = Name;
+    Gemeldet_worte = Worte;
+    Nummer = 0;
+    Anlass_da = 0;
+    return status;
 }
 
 static void Aus(const char *text)
 {
-    T_laenge n = 0;
-    while (text[n] != 0)
-        ++n;
-    Fehler_ausgeben(text, n);
+    Fehler_ausgeben(text, Textlaenge(text));
 }
 
-static void Melden()
+void Fehler_melden()
 {
+    if (Gemeldet_nummer <= 0)
+        return;
     // %s: the file; %k: the header found in it.
     const char *text = "%s";
     for (const Meldung &m : Meldungen)
-        if (m.nummer == Nummer)
+        if (m.nummer == Gemeldet_nummer)
             text = m.text;
     Aus(Programm);
     Aus(": ");
@@ -111,19 +155,19 @@ static void Melden()
             continue;
         Fehler_ausgeben(stueck, (T_laenge)(p - stueck));
         if (p[1] == 'k') {
-            Fehler_cp437(Kopf_der_quelle());
-        } else if (Nummer == Nr_verzeichnis) {
-            Aus(Name);
+            Fehler_cp437(Gemeldet_worte != nullptr ? Gemeldet_worte : "");
+        } else if (Gemeldet_nummer == Nr_verzeichnis) {
+            Aus(Gemeldet_name);
         } else {
             Aus("file `");
-            Aus(Name);
+            Aus(Gemeldet_name);
             Aus("'");
         }
         stueck = ++p + 1;
     }
     Aus(stueck);
     char zahl[24];
-    T_laenge n = Dezimal(Nummer, zahl);
+    T_laenge n = Dezimal(Gemeldet_nummer, zahl);
     zahl[n] = 0;
     Aus(" (error #");
     Aus(zahl);
@@ -133,51 +177,9 @@ static void Melden()
 bool Dat_probieren(Datei &f, Text name)
 {
     Dat_oeffnen_lesen(f, name);
-    if (Nummer == 0)
+    if (!Fehler_offen())
         return true;
     Nummer = 0;
+    Anlass_da = 0;
     return false;
-}
-
-void Pruefen()
-{
-    if (Nummer == 0 || Im_bericht)
-        return;
-    Im_bericht = true;
-    Kon_beenden();
-    Melden();
-    Auslaufen(Nummer % 256);
-}
-
-// Each failure on the way out gets its own line behind the cause's. Only a
-// failed write-out or close takes over the status: it alone tells that the
-// target lacks samples the progress counted. The header's sizes are a
-// correction; their failure is always told but leaves the status as it is.
-void Auslaufen(int status)
-{
-    Im_bericht = true;
-    Nummer = 0;
-    Dateien_ausschreiben();
-    bool ausschreiben_gescheitert = Nummer != 0;
-    if (ausschreiben_gescheitert) {
-        Melden();
-        status = Nummer % 256;
-    }
-    Nummer = 0;
-    // A name is set once a file was opened. The header's file is reached anew
-    // when the run ends before it was opened for the samples: none are stated.
-    // A name found to lead to the source by then is not followed again.
-    if (F_out.name == nullptr && F_wav.name != nullptr && status != Nr_selbe_datei % 256)
-        Dat_oeffnen_anhaengen(F_out, Datout, F_in);
-    if (F_out.offen && !F_out.nur_lesen)
-        Kopf_nachtragen();
-    if (Nummer != 0)
-        Melden();
-    Nummer = 0;
-    Dateien_freigeben();
-    if (Nummer != 0 && !ausschreiben_gescheitert) {
-        Melden();
-        status = Nummer % 256;
-    }
-    Ende(status);
 }

@@ -15,8 +15,9 @@ struct Datei {
     bool schreibend;
     bool nur_lesen;         // a target that could be opened again for reading only
     bool strom;             // a pipe or device, whose reads may wait for data
+    bool kopf;              // the header's file: one record
     int64_t stelle;         // the file position, moved by writes
-    int64_t muster_ab;      // where the samples start: the position the target was set to
+    int64_t daten_ab;      // where the samples start: the position the target was set to
 };
 
 #endif

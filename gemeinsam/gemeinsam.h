@@ -1,5 +1,5 @@
 // What the Linux and Windows platform layers share: the failure numbers, the
-// failure report, and what the report asks of each layer.
+// failure report and what is pending, and what the report asks of each layer.
 #ifndef KELVO_GEMEINSAM_H
 #define KELVO_GEMEINSAM_H
 
@@ -31,14 +31,22 @@ static const int Auffrischen_ms = 100;
 // A wrong command line ends with the status usual for one.
 static const int Status_falscher_aufruf = 2;
 
-void Fehler_datei(int nummer, const char *name);  // leave a failure pending
+void Fehler_nr(int nummer, const char *name);  // leave a failure pending
 bool Fehler_offen();
-void Fehler_vergessen();      // no failure pending: for tests, each of which starts a run of its own
+void Fehler_vergessen();      // nothing pending: for tests, each of which starts a run of its own
 void Programm_setzen(const char *name);
+// A stop (the interrupt key, a signal, a closed window) taken by the console:
+// pending from now on, unless something is pending already or the run is on
+// its way out. A call that waits gives up while Stopp_offen, keeping what it
+// has not done for the way out.
+void Stopp_setzen();
+bool Stopp_offen();
 
 // The write buffer (puffer.cpp): written out when full and when the file closes.
 void Dat_einrichten(Datei &f, Text name, T_griff h, bool schreibend);  // a file just opened
-void Ausschreiben(Datei &f);
+// A pipe's or device's buffer is full: its write-out may wait, and the
+// console shows the progress first.
+bool Schreiben_steht_an();
 
 // The copies of the sample loops (drehen.cpp), best first; Drehen16/24 run the first that laeuft().
 struct Fassung {
@@ -52,15 +60,14 @@ extern const int Fassungen_zahl;
 
 // Supplied by each layer.
 // Write up to n bytes at the file position, or at stelle leaving the position
-// alone; 0 on a failure, with nummer set to the failure's number.
+// alone; 0 on a failure, with nummer set to the failure's number, or left 0
+// when a stop came first.
 T_laenge Dat_roh_schreiben(Datei &f, const T_byte *bytes, T_laenge n, int &nummer);
 T_laenge Dat_roh_schreiben_bei(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n, int &nummer);
 bool Dat_kuerzen(Datei &f, T_bytes laenge);   // the file ends at laenge
 bool Dat_zu(Datei &f, int &nummer);           // closes the handle; false with nummer set on a failure
 void Fehler_ausgeben(const char *text, T_laenge n);  // a piece of the report line, to standard error
 void Fehler_cp437(const char *text);   // the program's own words in it, from code page 437
-void Kon_beenden();           // bring the screen up to date, then leave the console as the run found it
-[[noreturn]] void Ende(int status);
 
 // A shell's rules for one word (wort.cpp). Letters and digits of ASCII stay
 // bare, and so does a word of only them and the bytes of bar; any other goes
@@ -77,12 +84,5 @@ struct Schale {
 };
 // The name as such a word through aus; false with nothing written when it has none.
 bool Wort_schreiben(Text name, const Schale &s, void (*aus)(const char *text, T_laenge n));
-
-// The way out after a stop (status 255) or a reported failure: the targets
-// written out, the header's sizes set, every file closed, each failure met
-// meanwhile told after the cause.
-[[noreturn]] void Auslaufen(int status);
-void Dateien_ausschreiben();  // write out what the targets buffer, whatever fails
-void Dateien_freigeben();     // write out and close every open file, whatever fails
 
 #endif

@@ -9,6 +9,12 @@
 // the target is written through one file variable at a time.
 static const T_laenge Puffergroesse = 12 * 32768;
 static T_byte Schreibpuffer[Puffergroesse];
+static T_laenge Rahmen = 1;
+
+void Dat_rahmen(T_laenge breite)
+{
+    Rahmen = breite;
+}
 
 void Dat_einrichten(Datei &f, Text name, T_griff h, bool schreibend)
 {
@@ -18,41 +24,45 @@ void Dat_einrichten(Datei &f, Text name, T_griff h, bool schreibend)
     f.puffer = schreibend ? Schreibpuffer : nullptr;
     f.anfang = f.ende = 0;
     // Whole frames fill it, so the rest of a frame always finds room in it.
-    f.groesse = schreibend ? Puffergroesse - Puffergroesse % Rahmenbreite() : 0;
+    f.groesse = schreibend ? Puffergroesse - Puffergroesse % Rahmen : 0;
     f.schreibend = schreibend;
     f.nur_lesen = false;
     f.strom = false;
-    f.stelle = f.muster_ab = 0;
+    f.kopf = false;
+    f.stelle = f.daten_ab = 0;
 }
 
 // A write cut short inside a frame (a file-size limit, a full disk) leaves
 // the target ending on the last whole frame, as every other failure does.
 static void Ganze_muster(Datei &f)
 {
-    T_bytes breite = (T_bytes)Rahmenbreite();
-    T_bytes rest = (f.stelle - f.muster_ab) % breite;
+    T_bytes breite = (T_bytes)Rahmen;
+    T_bytes rest = (f.stelle - f.daten_ab) % breite;
     if (rest != 0 && Dat_kuerzen(f, f.stelle - rest))
         f.stelle -= rest;
 }
 
-// The header goes through F_wav as one record; any part of it written makes
-// the failure a partly written record.
+// The header is one record; any part of it written makes the failure a
+// partly written record.
 static void Schreiben_gescheitert(Datei &f, int nummer)
 {
-    if (&f == &F_wav && f.stelle > 0)
+    if (f.kopf && f.stelle > 0)
         nummer = Nr_teilsatz;
-    if (&f == &F_out && !f.strom)
+    if (!f.kopf && !f.strom)
         Ganze_muster(f);
-    Fehler_datei(nummer, f.name);
+    Fehler_nr(nummer, f.name);
 }
 
 // Bytes that the device refused are dropped with the failure, so that writing
 // out the files at the end of the run does not meet the same failure again.
-void Ausschreiben(Datei &f)
+// A stop keeps what is not written yet for the way out.
+void Dat_ausschreiben(Datei &f)
 {
     while (f.anfang < f.ende) {
         int nummer = Nr_schreibfehler;
         T_laenge n = Dat_roh_schreiben(f, f.puffer + f.anfang, f.ende - f.anfang, nummer);
+        if (n == 0 && Stopp_offen())
+            return;
         if (n == 0) {
             f.anfang = f.ende = 0;
             return Schreiben_gescheitert(f, nummer);
@@ -67,18 +77,26 @@ T_byte *Dat_schreibfenster(Datei &f, T_laenge &n)
 {
     n = 0;
     if (f.nur_lesen) {
-        Fehler_datei(Nr_nicht_schreibbar, f.name);
+        Fehler_nr(Nr_nicht_schreibbar, f.name);
         return f.puffer;
     }
     if (f.ende == f.groesse)
-        Ausschreiben(f);
+        Dat_ausschreiben(f);
     n = f.groesse - f.ende;
     return f.puffer + f.ende;
 }
 
+static bool Voll;
+
 void Dat_geschrieben(Datei &f, T_laenge n)
 {
     f.ende += n;
+    Voll = f.strom && f.ende == f.groesse;
+}
+
+bool Schreiben_steht_an()
+{
+    return Voll;
 }
 
 void Dat_schliessen(Datei &f)
@@ -86,40 +104,38 @@ void Dat_schliessen(Datei &f)
     if (!f.offen)
         return;
     if (f.schreibend)
-        Ausschreiben(f);
+        Dat_ausschreiben(f);
+    if (f.anfang < f.ende)
+        return;
     int nummer = Nr_schreibfehler;
     if (!Dat_zu(f, nummer) && f.schreibend && !Fehler_offen())
-        Fehler_datei(nummer, f.name);
+        Fehler_nr(nummer, f.name);
     f.offen = false;
 }
 
 void Dat_ueberschreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n)
 {
-    Ausschreiben(f);
+    Dat_ausschreiben(f);
     T_laenge fertig = 0;
     while (fertig < n) {
         int nummer = Nr_schreibfehler;
         T_laenge k = Dat_roh_schreiben_bei(f, stelle + (T_bytes)fertig, bytes + fertig, n - fertig, nummer);
+        if (k == 0 && Stopp_offen())
+            return;
         if (k == 0)
-            return Fehler_datei(fertig > 0 ? Nr_teilsatz : nummer, f.name);
+            return Fehler_nr(fertig > 0 ? Nr_teilsatz : nummer, f.name);
         fertig += k;
     }
 }
 
-void Dateien_ausschreiben()
+bool Dat_offen(const Datei &f)
 {
-    Datei *ziele[] = {&F_wav, &F_out};
-    for (Datei *f : ziele)
-        if (f->offen && f->schreibend)
-            Ausschreiben(*f);
+    return f.offen;
 }
 
-// The target first, as at the normal end of a run; closing skips what is not open.
-void Dateien_freigeben()
+bool Dat_schreibbar(const Datei &f)
 {
-    Dat_schliessen(F_wav);
-    Dat_schliessen(F_out);
-    Dat_schliessen(F_in);
+    return f.offen && f.schreibend && !f.nur_lesen;
 }
 
 T_byte *Dat_puffer(T_laenge &n)

@@ -1,6 +1,7 @@
 // A name as one word of a shell, for the command lines a user copies from the
 // look and the warning. Linux and Windows differ in their shell's rules only,
 // which each layer gives as a Schale.
+#include "kelvo.h"
 #include "gemeinsam.h"
 
 // C0, DEL, and C1 as UTF-8 writes it: a terminal acts on them instead of
@@ -31,14 +32,6 @@ static bool Bar(const Schale &s, char z)
         if (*p == z)
             return true;
     return false;
-}
-
-static void Stueck(void (*aus)(const char *, T_laenge), const char *text)
-{
-    T_laenge n = 0;
-    while (text[n] != 0)
-        ++n;
-    aus(text, n);
 }
 
 // Whether the shell has a word for the name at all, and whether it may stand bare.

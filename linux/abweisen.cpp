@@ -23,11 +23,10 @@ void Fehler_cp437(const char *text)
     }
 }
 
-void Lauf_abweisen(const char *zeile)
+int Abweisung_melden(const char *zeile)
 {
-    Kon_beenden();
     Fehler_cp437(zeile);
     fputc('\n', stderr);
     fflush(stderr);
-    Ende(Status_falscher_aufruf);
+    return Status_falscher_aufruf;
 }

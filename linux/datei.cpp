@@ -42,6 +42,8 @@ static int Fifo_oeffnen(const char *name, int flags)
         if (errno != ENXIO || (flags & O_ACCMODE) != O_WRONLY || !Fifo(name))
             return -1;
         Warten(-1);
+        if (Stopp_offen())
+            return -1;
     }
     if ((flags & O_ACCMODE) == O_RDONLY && Art(fd, S_IFIFO))
         Warten(fd);
@@ -60,7 +62,7 @@ static int Oeffnen(const char *name, int flags)
     if (Fifo(name))
         return Fifo_oeffnen(name, flags);
     int fd;
-    while ((fd = open(name, flags | O_CLOEXEC, 0666)) < 0 && errno == EINTR)
+    while ((fd = open(name, flags | O_CLOEXEC, 0666)) < 0 && errno == EINTR && !Stopp_offen())
         Unterbrechung_pruefen();
     return fd;
 }
@@ -70,10 +72,10 @@ void Dat_oeffnen_lesen(Datei &f, Text name)
     // Only ever read: a read-only file or medium converts as well as any other.
     int fd = Oeffnen(name.Zeichen, O_RDONLY);
     if (fd < 0)
-        return Fehler_datei(errno == EISDIR ? Nr_verzeichnis : Nr_lesen_oeffnen, name.Zeichen);
+        return Fehler_nr(errno == EISDIR ? Nr_verzeichnis : Nr_lesen_oeffnen, name.Zeichen);
     if (Art(fd, S_IFDIR)) {
         close(fd);
-        return Fehler_datei(Nr_verzeichnis, name.Zeichen);
+        return Fehler_nr(Nr_verzeichnis, name.Zeichen);
     }
     Dat_einrichten(f, name, fd, false);
     f.strom = !Art(fd, S_IFREG);
@@ -86,11 +88,11 @@ static bool Nicht_quelle(int fd, const Datei &quelle, Text name, struct stat &z)
 {
     struct stat q;
     if (fstat(fd, &z) != 0)
-        Fehler_datei(Nr_stat, name.Zeichen);
+        Fehler_nr(Nr_stat, name.Zeichen);
     else if (quelle.offen && fstat(quelle.h, &q) != 0)
-        Fehler_datei(Nr_stat, quelle.name);
+        Fehler_nr(Nr_stat, quelle.name);
     else if (quelle.offen && q.st_dev == z.st_dev && q.st_ino == z.st_ino)
-        Fehler_datei(Nr_selbe_datei, name.Zeichen);
+        Fehler_nr(Nr_selbe_datei, name.Zeichen);
     else
         return true;
     close(fd);
@@ -100,23 +102,24 @@ static bool Nicht_quelle(int fd, const Datei &quelle, Text name, struct stat &z)
 // Emptied only once it is known not to be the source, and, as O_TRUNC would,
 // only a regular file: a device or FIFO has nothing to empty. An empty one is
 // left alone: a truncation marks it on ext4 for a flush when it is closed.
-void Dat_erzeugen(Datei &f, Text name, const Datei &quelle)
+void Dat_erzeugen(Datei &f, Text name, const Datei &quelle, bool kopf)
 {
     int fd = Oeffnen(name.Zeichen, O_WRONLY | O_CREAT);
     if (fd < 0)
-        return Fehler_datei(errno == EISDIR ? Nr_verzeichnis : Nr_schreiben_oeffnen, name.Zeichen);
+        return Fehler_nr(errno == EISDIR ? Nr_verzeichnis : Nr_schreiben_oeffnen, name.Zeichen);
     struct stat z;
     if (!Nicht_quelle(fd, quelle, name, z))
         return;
     if (S_ISREG(z.st_mode) && z.st_size != 0 && ftruncate(fd, 0) != 0) {
         close(fd);
-        return Fehler_datei(Nr_schreiben_oeffnen, name.Zeichen);
+        return Fehler_nr(Nr_schreiben_oeffnen, name.Zeichen);
     }
     Dat_einrichten(f, name, fd, true);
     f.strom = S_ISFIFO(z.st_mode);
+    f.kopf = kopf;
 }
 
-void Dat_oeffnen_anhaengen(Datei &f, Text name, const Datei &quelle)
+void Dat_oeffnen_schreiben(Datei &f, Text name, const Datei &quelle)
 {
     if (Leitung >= 0) {
         Dat_einrichten(f, name, Leitung, true);
@@ -128,7 +131,7 @@ void Dat_oeffnen_anhaengen(Datei &f, Text name, const Datei &quelle)
     int fd = Oeffnen(name.Zeichen, O_RDWR);
     bool nur_lesen = false;
     if (fd < 0 && errno == EISDIR)
-        return Fehler_datei(Nr_verzeichnis, name.Zeichen);
+        return Fehler_nr(Nr_verzeichnis, name.Zeichen);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == ETXTBSY)) {
         // Still opened, for reading; the first sample written then fails.
         // Never read, so a FIFO need not wait for a writer.
@@ -136,7 +139,7 @@ void Dat_oeffnen_anhaengen(Datei &f, Text name, const Datei &quelle)
         nur_lesen = true;
     }
     if (fd < 0)
-        return Fehler_datei(Nr_lesen_oeffnen, name.Zeichen);
+        return Fehler_nr(Nr_lesen_oeffnen, name.Zeichen);
     struct stat z;
     if (!Nicht_quelle(fd, quelle, name, z))
         return;
@@ -150,7 +153,7 @@ void Dat_nicht_quelle(const Datei &quelle, Text name)
     if (fstat(quelle.h, &q) != 0 || stat(name.Zeichen, &z) != 0)
         return;
     if (q.st_dev == z.st_dev && q.st_ino == z.st_ino)
-        Fehler_datei(Nr_selbe_datei, name.Zeichen);
+        Fehler_nr(Nr_selbe_datei, name.Zeichen);
 }
 
 // Whether /dev/tty, the terminal that controls the process, stands for the
@@ -194,19 +197,19 @@ void Dat_nicht_konsole(Text name)
     if (stat(name.Zeichen, &z) != 0)
         return;
     if (Selbe_wie(STDOUT_FILENO, z) || Selbe_wie(STDERR_FILENO, z))
-        Fehler_datei(Nr_konsole, name.Zeichen);
+        Fehler_nr(Nr_konsole, name.Zeichen);
 }
 
 // A pipe target's size is what went into it.
 T_bytes Dat_groesse(Datei &f)
 {
     if (f.schreibend)
-        Ausschreiben(f);
+        Dat_ausschreiben(f);
     if (f.schreibend && f.strom)
         return (T_bytes)f.stelle;
     struct stat st;
     if (fstat(f.h, &st) != 0) {
-        Fehler_datei(Nr_stat, f.name);
+        Fehler_nr(Nr_stat, f.name);
         return 0;
     }
     // A block device states no size; as a target it holds what this run wrote.
@@ -219,12 +222,12 @@ void Dat_setzen(Datei &f, T_bytes stelle)
 {
     // A pipe target is where it is; anywhere else it cannot go.
     if (f.schreibend && f.strom && stelle == f.stelle) {
-        f.muster_ab = stelle;
+        f.daten_ab = stelle;
         return;
     }
     if (lseek(f.h, (off_t)stelle, SEEK_SET) < 0)
-        return Fehler_datei(Nr_positionieren, f.name);
-    f.stelle = f.muster_ab = stelle;
+        return Fehler_nr(Nr_positionieren, f.name);
+    f.stelle = f.daten_ab = stelle;
 }
 
 // A source that is no file (a pipe, a device) is waited for with the stops and
@@ -233,16 +236,17 @@ T_laenge Dat_einlesen(Datei &f, T_byte *ziel, T_laenge n)
 {
     if (f.strom)
         Warten(f.h);
-    for (;;) {
+    while (!Stopp_offen()) {
         ssize_t k = read(f.h, ziel, n);
         if (k >= 0)
             return (T_laenge)k;
         if (errno != EINTR) {
-            Fehler_datei(Nr_lesefehler, f.name);
+            Fehler_nr(Nr_lesefehler, f.name);
             return 0;
         }
         Unterbrechung_pruefen();
     }
+    return 0;
 }
 
 static int Schreibfehler(int fehler)
@@ -259,7 +263,7 @@ bool Dat_kuerzen(Datei &f, T_bytes laenge)
 // position where the samples go on.
 static T_laenge Schreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laenge n, int &nummer)
 {
-    for (;;) {
+    while (!Stopp_offen()) {
         ssize_t k = stelle < 0 ? write(f.h, bytes, n) : pwrite(f.h, bytes, n, (off_t)stelle);
         if (k > 0)
             return (T_laenge)k;
@@ -277,6 +281,7 @@ static T_laenge Schreiben(Datei &f, T_bytes stelle, const T_byte *bytes, T_laeng
         nummer = Schreibfehler(k < 0 ? errno : ENOSPC);
         return 0;
     }
+    return 0;
 }
 
 T_laenge Dat_roh_schreiben(Datei &f, const T_byte *bytes, T_laenge n, int &nummer)
@@ -313,7 +318,7 @@ T_laenge Dat_roh_schreiben_bei(Datei &f, T_bytes stelle, const T_byte *bytes, T_
 
 bool Dat_zu(Datei &f, int &nummer)
 {
-    if (&f == &F_wav && f.strom) {
+    if (f.kopf && f.strom) {
         Leitung = f.h;
         Leitung_stelle = f.stelle;
         return true;

@@ -25,7 +25,7 @@ static bool Uhr_laeuft;          // a redraw is scheduled
 static volatile sig_atomic_t Faellig;       // the scheduled redraw is due
 static volatile sig_atomic_t Groesse_neu;
 static volatile sig_atomic_t Stoppsignal;   // SIGINT, SIGTERM or SIGHUP, 0 for none
-static int Im_nachtragen;        // a stop waits until the progress text is written whole
+static bool Stopp_mit_zeichen;   // the stop taken came from the interrupt key: "^C" on the way out
 static struct sigaction Vor_curses_tstp;    // the suspend key's handling before ncurses took it
 static int Ausgabe = -1;         // ncurses writes here: a copy of standard output
 static int Sackgasse = -1;       // a pipe's reading end: no terminal, and writes on it fail at once
@@ -175,18 +175,10 @@ static void Starten()
     Fangen(SIGALRM, Bei_uhr);
 }
 
-static void Nachtragen()
-{
-    ++Im_nachtragen;
-    Fortschritt_nachtragen();
-    --Im_nachtragen;
-}
-
 static void Zeigen()
 {
     Faellig = 0;
     Uhr_laeuft = false;
-    Nachtragen();
     wrefresh(stdscr);
 }
 
@@ -198,21 +190,16 @@ static void Aenderung()
     }
 }
 
-[[noreturn]] static void Stoppen()
+// The stop is taken, once: the console's output holds the run up no more,
+// and the converter finds the stop pending behind the operation under way.
+static void Stoppen()
 {
+    if (!Im_stoppen)
+        Stopp_mit_zeichen = Stoppsignal == SIGINT;
+    Stoppsignal = 0;
     Im_stoppen = 1;
     Ausgabe_kappen();
-    int signal = Stoppsignal;
-    Stoppsignal = 0;
-    Nachtragen();
-    if (signal == SIGINT) {
-        // The interrupt key empties the terminal's output queue, so texts
-        // ncurses counts as shown may never have reached the screen.
-        redrawwin(stdscr);
-        waddstr(stdscr, "^C");
-    }
-    Kon_beenden();
-    Auslaufen(255);
+    Stopp_setzen();
 }
 
 static void Groesse_uebernehmen()
@@ -231,11 +218,10 @@ static void Anfang()
         Starten();
     if (!Aktiv)
         return;
-    if (Stoppsignal != 0 && Im_nachtragen == 0)
+    if (Stoppsignal != 0)
         Stoppen();
     if (Groesse_neu)
         Groesse_uebernehmen();
-    Nachtragen();
 }
 
 static void Schluss()
@@ -245,9 +231,12 @@ static void Schluss()
         Zeigen();
 }
 
+// Once a stop is taken the operation under way writes nothing more.
 void Kon_schreib(const char *zeichen, T_laenge n)
 {
     Anfang();
+    if (Stopp_offen())
+        return;
     for (T_laenge k = 0; k < n; ++k) {
         unsigned char z = (unsigned char)zeichen[k];
         if (z >= 0x80 && Pc_zeichensatz)
@@ -262,6 +251,8 @@ void Kon_schreib(const char *zeichen, T_laenge n)
 void Kon_zeilenende()
 {
     Anfang();
+    if (Stopp_offen())
+        return;
     int y = getcury(stdscr);
     if (y >= LINES - 1) {
         scroll(stdscr);
@@ -287,20 +278,17 @@ T_byte Kon_zeile()
 void Kon_gehe(T_byte spalte, T_byte zeile)
 {
     Anfang();
-    if (spalte >= 1 && spalte <= COLS && zeile >= 1 && zeile <= LINES)
+    if (!Stopp_offen() && spalte >= 1 && spalte <= COLS && zeile >= 1 && zeile <= LINES)
         wmove(stdscr, zeile - 1, spalte - 1);
     Schluss();
 }
 
-void Kon_stand_gemerkt()
+bool Kon_stand_gemerkt()
 {
     if (Stoppsignal != 0)
         Stoppen();
     Aenderung();
-    if (Faellig)
-        Zeigen();
-    if (Stoppsignal != 0)
-        Stoppen();
+    return Faellig || Schreiben_steht_an();
 }
 
 void Unterbrechung_pruefen()
@@ -329,6 +317,8 @@ void Warten(int fd)
         sigprocmask(SIG_SETMASK, &vorher, nullptr);
         Unterbrechung_pruefen();
         sigprocmask(SIG_BLOCK, &halten, nullptr);
+        if (Stopp_offen())
+            break;
         if (Aktiv && (Stoppsignal != 0 || Faellig))
             continue;
         struct pollfd p = {fd, POLLIN, 0};
@@ -340,11 +330,16 @@ void Warten(int fd)
     sigprocmask(SIG_SETMASK, &vorher, nullptr);
 }
 
-void Kon_beenden()
+void Kon_verlassen(bool gestoppt)
 {
     if (!Aktiv)
         return;
-    Nachtragen();
+    if (gestoppt && Stopp_mit_zeichen) {
+        // The interrupt key empties the terminal's output queue, so texts
+        // ncurses counts as shown may never have reached the screen.
+        redrawwin(stdscr);
+        waddstr(stdscr, "^C");
+    }
     Aktiv = false;
     // After a stop the timer keeps looking whether the output blocks the last screen.
     Uhr(Im_stoppen ? Auffrischen_ms * 1000L : 0, true);

@@ -1,4 +1,5 @@
-// The command line as the system passed it, and the ends of a run.
+// The command line as the system passed it, and the pieces of the way out
+// that only the process can do: the warning, standard output, the exit.
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -81,19 +82,25 @@ void Fehler_ausgeben(const char *text, T_laenge n)
     fwrite(text, 1, n, stderr);
 }
 
-static void Warnung_aus(const char *text, T_laenge n)
+// The warning is the last line, on standard error; the console has ended by now.
+void Warnung_aus(const char *text, T_laenge n)
 {
     fwrite(text, 1, n, stderr);
 }
 
-// The warning is the last line; the console has ended by now.
-void Ende(int status)
+void Warnung_zeilenende()
 {
-    if (Warnung_ausgeben(Warnung_aus))
-        fputc('\n', stderr);
-    if (Text_verloren()) {
-        Fehler_datei(Nr_schreibfehler, "standard output");
-        Pruefen();
-    }
+    fputc('\n', stderr);
+}
+
+// A help or look that never reached its reader is a failure.
+void Ausgabe_pruefen()
+{
+    if (Text_verloren())
+        Fehler_nr(Nr_schreibfehler, "standard output");
+}
+
+void Prozess_beenden(int status)
+{
     exit(status);
 }

@@ -7,5 +7,4 @@ int main(int argc, char **argv)
     Prozess_vorbereiten();
     Argumente_setzen(argc, argv);
     Hauptteil();
-    Lauf_beenden(0);
 }

@@ -52,7 +52,7 @@ void Dat_oeffnen_lesen(Datei &f, Text name)
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return Fehler_datei(Verzeichnis(name.Zeichen) ? Nr_verzeichnis : Nr_lesen_oeffnen, name.Zeichen);
+        return Fehler_nr(Verzeichnis(name.Zeichen) ? Nr_verzeichnis : Nr_lesen_oeffnen, name.Zeichen);
     Einrichten(f, name, h, false);
 }
 
@@ -73,7 +73,7 @@ static bool Nicht_quelle(HANDLE h, const Datei &quelle, Text name)
     if (!quelle.offen || !Selbe_datei(h, (HANDLE)quelle.h))
         return true;
     CloseHandle(h);
-    Fehler_datei(Nr_selbe_datei, name.Zeichen);
+    Fehler_nr(Nr_selbe_datei, name.Zeichen);
     return false;
 }
 
@@ -88,30 +88,31 @@ static bool Verborgen(HANDLE h)
 // Others may read the target while it is written, as a player following a
 // recording does; a program that holds it open for writing keeps it from us.
 // Emptied only once it is known not to be the source; a device has nothing to empty.
-void Dat_erzeugen(Datei &f, Text name, const Datei &quelle)
+void Dat_erzeugen(Datei &f, Text name, const Datei &quelle, bool kopf)
 {
     HANDLE h = CreateFileW(Dateiname(name.Zeichen), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE)
-        return Fehler_datei(Verzeichnis(name.Zeichen) ? Nr_verzeichnis : Nr_schreiben_oeffnen, name.Zeichen);
+        return Fehler_nr(Verzeichnis(name.Zeichen) ? Nr_verzeichnis : Nr_schreiben_oeffnen, name.Zeichen);
     bool war_da = GetLastError() == ERROR_ALREADY_EXISTS;
     if (!Nicht_quelle(h, quelle, name))
         return;
     if (GetFileType(h) == FILE_TYPE_DISK && ((war_da && Verborgen(h)) || !SetEndOfFile(h))) {
         CloseHandle(h);
-        return Fehler_datei(Nr_schreiben_oeffnen, name.Zeichen);
+        return Fehler_nr(Nr_schreiben_oeffnen, name.Zeichen);
     }
     Einrichten(f, name, h, true);
+    f.kopf = kopf;
 }
 
-void Dat_oeffnen_anhaengen(Datei &f, Text name, const Datei &quelle)
+void Dat_oeffnen_schreiben(Datei &f, Text name, const Datei &quelle)
 {
     const wchar_t *pfad = Dateiname(name.Zeichen);
     HANDLE h = CreateFileW(pfad, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     bool nur_lesen = false;
     if (h == INVALID_HANDLE_VALUE && Verzeichnis(name.Zeichen))
-        return Fehler_datei(Nr_verzeichnis, name.Zeichen);
+        return Fehler_nr(Nr_verzeichnis, name.Zeichen);
     if (h == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
         // Still opened, for reading; the first sample written then fails.
         h = CreateFileW(pfad, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -119,7 +120,7 @@ void Dat_oeffnen_anhaengen(Datei &f, Text name, const Datei &quelle)
         nur_lesen = true;
     }
     if (h == INVALID_HANDLE_VALUE)
-        return Fehler_datei(Nr_lesen_oeffnen, name.Zeichen);
+        return Fehler_nr(Nr_lesen_oeffnen, name.Zeichen);
     if (!Nicht_quelle(h, quelle, name))
         return;
     Einrichten(f, name, h, true);
@@ -143,7 +144,7 @@ static bool Ist_datei_von(HANDLE h, const char *name)
 void Dat_nicht_quelle(const Datei &quelle, Text name)
 {
     if (Ist_datei_von((HANDLE)quelle.h, name.Zeichen))
-        Fehler_datei(Nr_selbe_datei, name.Zeichen);
+        Fehler_nr(Nr_selbe_datei, name.Zeichen);
 }
 
 // Standard error redirected to a file on disk, where the report goes: as
@@ -162,7 +163,7 @@ static bool Ist_fehlerausgabe(const char *name)
 void Dat_nicht_konsole(Text name)
 {
     if (Ist_fehlerausgabe(name.Zeichen))
-        return Fehler_datei(Nr_konsole, name.Zeichen);
+        return Fehler_nr(Nr_konsole, name.Zeichen);
     HANDLE h = CreateFileW(Dateiname(name.Zeichen), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
                            nullptr, OPEN_EXISTING, 0, nullptr);
     if (h == INVALID_HANDLE_VALUE)
@@ -171,19 +172,19 @@ void Dat_nicht_konsole(Text name)
     bool konsole = GetFileType(h) == FILE_TYPE_CHAR && GetConsoleMode(h, &modus);
     CloseHandle(h);
     if (konsole)
-        Fehler_datei(Nr_konsole, name.Zeichen);
+        Fehler_nr(Nr_konsole, name.Zeichen);
 }
 
 // A pipe or a device has no size, as on Linux; a target's buffered bytes count.
 T_bytes Dat_groesse(Datei &f)
 {
     if (f.schreibend)
-        Ausschreiben(f);
+        Dat_ausschreiben(f);
     if (f.strom)
         return 0;
     LARGE_INTEGER n;
     if (!GetFileSizeEx((HANDLE)f.h, &n)) {
-        Fehler_datei(Nr_stat, f.name);
+        Fehler_nr(Nr_stat, f.name);
         return 0;
     }
     return (T_bytes)n.QuadPart;
@@ -194,8 +195,8 @@ void Dat_setzen(Datei &f, T_bytes stelle)
     LARGE_INTEGER s;
     s.QuadPart = stelle;
     if (GetFileType((HANDLE)f.h) == FILE_TYPE_PIPE || !SetFilePointerEx((HANDLE)f.h, s, nullptr, FILE_BEGIN))
-        return Fehler_datei(Nr_positionieren, f.name);
-    f.stelle = f.muster_ab = stelle;
+        return Fehler_nr(Nr_positionieren, f.name);
+    f.stelle = f.daten_ab = stelle;
 }
 
 // One request moves at most 1 GiB, well inside a DWORD.
@@ -210,11 +211,13 @@ T_laenge Dat_einlesen(Datei &f, T_byte *ziel, T_laenge n)
 {
     if (f.strom)
         Vor_dem_warten();
+    if (Stopp_offen())
+        return 0;
     DWORD k = 0;
     if (ReadFile((HANDLE)f.h, ziel, Anfrage(n), &k, nullptr))
         return k;
     if (GetLastError() != ERROR_BROKEN_PIPE && GetLastError() != ERROR_HANDLE_EOF)
-        Fehler_datei(Nr_lesefehler, f.name);
+        Fehler_nr(Nr_lesefehler, f.name);
     return 0;
 }
 

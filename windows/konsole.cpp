@@ -13,9 +13,8 @@
 static bool Gestartet;
 static HANDLE Konsole;           // null without a console: the run converts all the same
 static ULONGLONG Gezeigt;        // when the progress text was last written
-static bool Stand_wartet;        // a progress text is noted but not written yet
 static volatile LONG Stoppart;   // 0 none, 1 Ctrl-C or Ctrl-Break, 2 close, logoff or shutdown
-static int Im_nachtragen;        // a stop waits until the progress text is written whole
+static LONG Genommen;            // the stop taken, its Stoppart
 static int Oben = -1;            // the window's top row in the buffer when a row was last read
 
 // The first stop is the one the run ends with, as on Linux. Runs in a
@@ -65,15 +64,6 @@ static bool Lage(CONSOLE_SCREEN_BUFFER_INFO &info)
     return Konsole != nullptr && Bote_lage(Konsole, info);
 }
 
-static void Nachtragen()
-{
-    ++Im_nachtragen;
-    Stand_wartet = false;
-    Gezeigt = GetTickCount64();
-    Fortschritt_nachtragen();
-    --Im_nachtragen;
-}
-
 // The cursor ends on a line of its own, so the next prompt does not stand
 // behind the progress text.
 static void Zeile_abschliessen()
@@ -83,37 +73,31 @@ static void Zeile_abschliessen()
         Ausgeben(L"\r\n", 2);
 }
 
-[[noreturn]] static void Stoppen()
-{
-    LONG art = Stoppart;
-    Nachtragen();
-    if (art == 1)
-        Ausgeben(L"^C", 2);
-    Kon_beenden();
-    Auslaufen(255);
-}
-
-// A Ctrl-C, Ctrl-Break or close seen: the run ends now.
+// A Ctrl-C, Ctrl-Break or close seen: taken once, and the converter finds
+// it pending behind the operation under way.
 static void Stopp_pruefen()
 {
-    if (Stoppart != 0 && Im_nachtragen == 0)
-        Stoppen();
+    if (Stoppart == 0 || Genommen != 0)
+        return;
+    Genommen = Stoppart;
+    Stopp_setzen();
 }
 
 // Every console operation begins here: the console starts with the first one,
-// a stop is taken up, and a waiting progress text is written.
+// and a stop is taken up.
 static void Anfang()
 {
     if (!Gestartet)
         Starten();
     Stopp_pruefen();
-    if (Stand_wartet)
-        Nachtragen();
 }
 
+// Once a stop is taken the operation under way writes nothing more.
 void Kon_schreib(const char *zeichen, T_laenge n)
 {
     Anfang();
+    if (Stopp_offen())
+        return;
     wchar_t breit[256];
     while (n > 0) {
         DWORD k = 0;
@@ -129,6 +113,8 @@ void Kon_schreib(const char *zeichen, T_laenge n)
 void Kon_zeilenende()
 {
     Anfang();
+    if (Stopp_offen())
+        return;
     Ausgeben(L"\r\n", 2);
 }
 
@@ -158,7 +144,7 @@ void Kon_gehe(T_byte spalte, T_byte zeile)
 {
     Anfang();
     CONSOLE_SCREEN_BUFFER_INFO info;
-    if (!Lage(info))
+    if (Stopp_offen() || !Lage(info))
         return;
     int oben = Oben >= 0 ? Oben : info.srWindow.Top;
     int breite = info.srWindow.Right - info.srWindow.Left + 1;
@@ -169,19 +155,19 @@ void Kon_gehe(T_byte spalte, T_byte zeile)
     Bote_gehe(Konsole, stelle);
 }
 
-void Kon_stand_gemerkt()
+// The progress text reaches the screen at most once a redraw period.
+bool Kon_stand_gemerkt()
 {
     Stopp_pruefen();
-    Stand_wartet = true;
-    if (GetTickCount64() - Gezeigt >= Auffrischen_ms)
-        Nachtragen();
-    Stopp_pruefen();
+    ULONGLONG jetzt = GetTickCount64();
+    if (jetzt - Gezeigt < Auffrischen_ms)
+        return false;
+    Gezeigt = jetzt;
+    return true;
 }
 
 void Vor_dem_warten()
 {
-    if (Gestartet && Stand_wartet)
-        Nachtragen();
     Stopp_pruefen();
 }
 
@@ -190,12 +176,12 @@ bool Schliessen_verlangt()
     return Stoppart == 2;
 }
 
-void Kon_beenden()
+void Kon_verlassen(bool gestoppt)
 {
     if (!Gestartet)
         return;
-    if (Stand_wartet)
-        Nachtragen();
+    if (gestoppt && Genommen == 1)
+        Ausgeben(L"^C", 2);
     Zeile_abschliessen();
     Konsole = nullptr;
 }

@@ -1,5 +1,5 @@
 // The command line as Windows passed it, in UTF-16 and as UTF-8 for the
-// converter, and the ends of a run.
+// converter, and the pieces of the way out that only the process can do.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -45,10 +45,7 @@ T_z Arg_anzahl()
 
 Text Arg(T_z n)
 {
-    T_laenge laenge = 0;
-    while (Schmal[n][laenge] != 0)
-        ++laenge;
-    Text t = {Schmal[n], laenge};
+    Text t = {Schmal[n], Textlaenge(Schmal[n])};
     return t;
 }
 
@@ -101,28 +98,38 @@ void Fehler_cp437(const char *text)
     }
 }
 
-void Lauf_abweisen(const char *zeile)
+int Abweisung_melden(const char *zeile)
 {
-    Kon_beenden();
     DWORD modus;
     if (!GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &modus)) {
         Fehler_cp437(zeile);
         Fehler_ausgeben("\n", 1);
     }
-    Ende(Status_falscher_aufruf);
+    return Status_falscher_aufruf;
 }
 
 // The warning is the last line, on standard error as the report; the
-// console has ended by now. A help or look that never reached its reader
-// is a failure. A console window of its own then waits for a key.
-void Ende(int status)
+// console has ended by now.
+void Warnung_aus(const char *text, T_laenge n)
 {
-    if (Warnung_ausgeben(Fehler_ausgeben))
-        Fehler_ausgeben("\n", 1);
-    if (Text_verloren()) {
-        Fehler_datei(Nr_schreibfehler, "standard output");
-        Pruefen();
-    }
+    Fehler_ausgeben(text, n);
+}
+
+void Warnung_zeilenende()
+{
+    Fehler_ausgeben("\n", 1);
+}
+
+// A help or look that never reached its reader is a failure.
+void Ausgabe_pruefen()
+{
+    if (Text_verloren())
+        Fehler_nr(Nr_schreibfehler, "standard output");
+}
+
+// A console window of its own waits for a key.
+void Prozess_beenden(int status)
+{
     Auf_taste_warten();
     ExitProcess((UINT)status);
 }

@@ -6,5 +6,4 @@ int main()
 {
     Argumente_setzen();
     Hauptteil();
-    Lauf_beenden(0);
 }

@@ -113,7 +113,7 @@ bool Name_als_wort(Text name, void (*aus)(const char *text, T_laenge n))
     return Wort_schreiben(name, Cmd, aus);
 }
 
-// Told once: the report of it ends the run through Ende again.
+// Told once, on the way out.
 bool Text_verloren()
 {
     bool verloren = Verloren;

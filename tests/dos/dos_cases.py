@@ -754,6 +754,41 @@ CASES = [
          files={"{i}": data(ODD_END)}, target=None,
          check=write_out_check, after=["COPY A:{o} {o} > NUL", "DEL A:{o}"]),
 
+    # A disk that comes short inside a frame, for the write-out on the way
+    # out: DOSBox's diskette comes short on whole sectors only, so the harness
+    # stands in for such a disk (/L, every file of the program's held under a
+    # byte count, a write past it storing what fits, as DOS does on a full
+    # disk), as it stands in for a real DOS's break flag. The target ends on
+    # its last whole frame, behind a header that states it; the cause's
+    # report comes first, then 101. A source ending inside a 24-bit sample:
+    Case("short_write_out_2wav", "{i} {o} 2wav 24 44100", 101, None,
+         options="/L%d" % (44 + 10000), stdout=report(100) + b"\r\n" + report(101) + b"\r\n",
+         files={"{i}": data(30001)}, target=header(9999, 24, 44100) + swap(data(9999), 3)),
+    # ... and Ctrl-Break at the first buffer's write, six channels of 16 bits,
+    # the way out's 12288 bytes coming short 5005 bytes behind it.
+    Case("short_write_out_six_ctrl_break", "{i} {o} 2sd 16 44100 6", 101, None,
+         options="/DB40,1 /L%d" % (BUFFER + 5005), stdout=report(101) + b"\r\n",
+         files={"{i}": data(1 << 20)}, target=swap(data(BUFFER + 5004), 2)),
+    # The header's rewrite then fails too (a write fault at the sixth write:
+    # the header, 100's report, the write-out, the cut to whole frames, 101's
+    # report, the rewrite): told last, the status the write-out's; the
+    # header keeps its first sizes.
+    Case("short_write_out_then_rewrite_fails", "{i} {o} 2wav 24 44100", 101, None,
+         options="/L%d /DE40,6" % (44 + 10000),
+         stdout=report(100) + b"\r\n" + report(101) + b"\r\n" + report(160) + b"\r\n",
+         files={"{i}": data(30001)}, target=header(30000, 24, 44100) + swap(data(9999), 3)),
+
+    # A stop just after the header's file is written, before the target is
+    # opened for the samples: the header states the none it holds. Ctrl-Break
+    # at the header's close, acted on behind the next line; Ctrl-C seen by DOS
+    # at the header's write.
+    Case("stop_after_header_ctrl_break", "{i} {o} 2wav 16 44100", 255,
+         [start_line(16, 44100), b"wave-header geschrieben^C"], options="/DB3E,1",
+         files={"{i}": data(4096)}, target=header(0, 16, 44100)),
+    Case("stop_after_header_ctrl_c", "{i} {o} 2wav 16 44100", 255,
+         [start_line(16, 44100)], options="/DC40,1",
+         files={"{i}": data(4096)}, target=header(0, 16, 44100)),
+
     # Ctrl-C seen by DOS: 255 at once, no "^C", whole samples in the target.
     # The harness acts two ticks after the target is created; the sources are
     # large so that the run is still going then.

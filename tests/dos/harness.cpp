@@ -1,5 +1,5 @@
 // Test harness for KELVO.EXE inside DOSBox. Tail:
-//   [/Bn] [/Cn] [/Kn] [/Dkhh,n] [/Sx] [/Gm] [/Aa] [/Px,y] NAME tail-for-kelvo
+//   [/Bn] [/Cn] [/Kn] [/Dkhh,n] [/Sx] [/Ln] [/Gm] [/Aa] [/Px,y] NAME tail-for-kelvo
 // Clears the screen in attribute a (hex, default 07), writes a short prompt line,
 // optionally switches to video mode m (decimal) or moves the cursor to column
 // x, row y, runs C:KELVO.EXE with the rest of the tail, and writes
@@ -19,7 +19,10 @@
 // Ctrl-C; or k is E for a critical error there (a write fault, through the
 // child's INT 24h), Z for a divide error (the child's INT 00h). While the child runs, INT 21h treats a set BIOS break flag as a
 // pending break at the start of every request, as FreeDOS does. With /Sx
-// TRUENAME gives drive x's names on drive C, as after SUBST x: C:\.
+// TRUENAME gives drive x's names on drive C, as after SUBST x: C:\. With /Ln
+// the disk comes short: no file of the child's holds more than n bytes, a
+// write that would pass them stores what fits and returns that count, as
+// DOS does on a full disk.
 #include "dienste.h"
 
 extern "C" {
@@ -27,7 +30,8 @@ uint16_t Psp_segment;
 volatile uint16_t Ticks_bis_pause, Ticks_nach_anlegen, Pause_gerufen, Pause_alt, Ziel_vektor;
 volatile uint16_t Uhr_alt[2];
 volatile uint16_t Dos_alt[2], Bruch_nach;
-volatile uint8_t Bruch_ah, Bruch_art, Taste_legen, Subst_laufwerk;
+volatile uint8_t Bruch_ah, Bruch_art, Taste_legen, Subst_laufwerk, Platte_knapp;
+volatile uint32_t Platte_grenze;
 uint32_t Ausfuehren(const char *name, const void *block);
 void Uhr_hook();
 void Dos_hook();
@@ -43,6 +47,14 @@ static void Tail_lesen()
     for (uint16_t k = 0; k < Tail_laenge; ++k)
         Tail[k] = (char)(Fern_lies16(Psp_segment, 0x81 + k) & 0xFF);
     Tail[Tail_laenge] = 0;
+}
+
+static uint32_t Zahl32(const char *&p)
+{
+    uint32_t w = 0;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        w = w * 10 + (uint32_t)(*p - '0');
+    return w;
 }
 
 static uint16_t Zahl(const char *&p, int basis)
@@ -173,6 +185,10 @@ void Dos_start()
         }
         else if (o == 'S')
             Subst_laufwerk = (uint8_t)*p++;
+        else if (o == 'L') {
+            Platte_grenze = Zahl32(p);
+            Platte_knapp = 1;
+        }
         else if (o == 'G')
             modus = Zahl(p, 10);
         else if (o == 'A')

@@ -169,8 +169,54 @@ Dos_hook:
 3:      call Bios_pause
         int $0x1B
         jmp Dos_hook
-2:      pop %ds
+2:      cmpb $0, Platte_knapp
+        jne Knapp
+        pop %ds
 7:      weiter Dos_alt
+
+# A disk that holds no more than Platte_grenze bytes of any file (handles
+# from 5 on, the program's own): a write (AH=40h) that would pass that byte
+# stores what fits before it and returns that count, with no error, as DOS
+# does on a full disk; nothing fits, it stores nothing and returns 0. The
+# handle's position comes from DOS (AX=4201h, CX:DX = 0). Every register
+# keeps its upper half.
+Knapp:
+        cmp $0x40, %ah
+        jne 29f
+        cmp $5, %bx
+        jb 29f
+        jcxz 29f
+        push %eax
+        push %edx
+        push %ecx
+        mov $0x4201, %ax
+        xor %cx, %cx
+        xor %dx, %dx
+        pushf
+        lcall *Dos_alt
+        shl $16, %edx
+        mov %ax, %dx
+        mov Platte_grenze, %eax
+        sub %edx, %eax
+        jae 25f
+        xor %eax, %eax
+25:     pop %ecx
+        movzwl %cx, %edx
+        cmp %edx, %eax
+        jae 27f
+        mov %ax, %cx
+27:     pop %edx
+        pop %eax
+        jcxz 28f
+29:     pop %ds
+        weiter Dos_alt
+28:     pop %ds
+        xor %ax, %ax
+        push %bp
+        mov %sp, %bp
+        andw $0xFFFE, 6(%bp)            # the carry flag clear in the FLAGS that IRET takes back
+        pop %bp
+        iret
 
 # TRUENAME (AH=60h) as a real DOS answers it after SUBST x: C:\, which
 # DOSBox has not: the name DOS gives for drive Subst_laufwerk is put on C.

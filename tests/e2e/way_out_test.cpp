@@ -461,6 +461,66 @@ const Early Early_cases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, StopBeforeTheSamples, ::testing::ValuesIn(Early_cases),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The target cannot be opened again for the samples once its header is
+// written: the way out opens it once more for the header's sizes, which
+// state the none it holds; the failure is told once.
+TEST(TargetNotReopened, HeaderStatesNoSamples)
+{
+    Scratch s;
+    write_file(s.path("in"), pattern(100002, 38));
+    Terminal::Options o{{"in", "out", "2wav", "16", "44100"}, "vt100", s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=out", "KELVO_FAULT_CALL=open", "KELVO_FAULT_NTH=2",
+             "KELVO_FAULT_ERRNO=" + std::to_string(ENOENT), "KELVO_FAULT_FIRED=" + s.path("fired")};
+    Outcome r = run_kelvo(o);
+    ASSERT_TRUE(exists(s.path("fired")));
+
+    EXPECT_EQ(r.err, report("file `out' cannot be opened for reading", 442));
+    EXPECT_EQ(r.status, 442 % 256);
+    EXPECT_EQ(read_file(s.path("out")), wave_header(0, 44100, 16));
+}
+
+// A stop as a complete run closes its files, the last step before "ende":
+// the run still ends as stopped, its target whole behind a true header.
+struct Closing {
+    const char *name;
+    std::string action;
+    std::string files;  // whose closes count
+    std::string fault;
+};
+
+void PrintTo(const Closing &c, std::ostream *os) { *os << c.name; }
+
+class StopAsTheFilesClose : public ::testing::TestWithParam<Closing> {};
+
+TEST_P(StopAsTheFilesClose, TargetWhole)
+{
+    const Closing &c = GetParam();
+    Scratch s;
+    const std::string data = pattern(100002, 37);
+    write_file(s.path("in"), data);
+    Terminal::Options o{{"in", "out", c.action, "16", "44100"}, "vt100", s.dir()};
+    o.env = {Shim, "KELVO_FAULT_FILES=" + c.files, c.fault, "KELVO_FAULT_FIRED=" + s.path("fired")};
+    Outcome r = run_kelvo(o);
+    ASSERT_TRUE(exists(s.path("fired")));
+
+    EXPECT_EQ(r.status, 255);
+    EXPECT_EQ(r.err, "");
+    std::string expected = reversed(data, 16);
+    if (c.action == "2wav")
+        expected = wave_header(uint32_t(expected.size()), 44100, 16) + expected;
+    EXPECT_TRUE(read_file(s.path("out")) == expected) << "target of " << size_of(s.path("out")) << " bytes";
+}
+
+const Closing Closing_cases[] = {
+    // The header's file is the first close of a 2wav target, the samples' the second.
+    {"TargetClosedWav", "2wav", "out", "KELVO_FAULT_RAISE_AFTER=close:2:" + std::to_string(SIGTERM)},
+    {"TargetClosed", "2sd", "out", "KELVO_FAULT_RAISE_AFTER=close:1:" + std::to_string(SIGHUP)},
+    {"SourceClosedWav", "2wav", "in", "KELVO_FAULT_RAISE_AFTER=close:1:" + std::to_string(SIGINT)},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, StopAsTheFilesClose, ::testing::ValuesIn(Closing_cases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // A stop inside the last write-out or the header's rewrite of a complete run
 // from a pipe, whose header states 0 bytes until then: the rewrite is done
 // whole on the way out.

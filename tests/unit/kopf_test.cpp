@@ -68,7 +68,7 @@ TEST(Kopf, BytesForWidthRateAndSize)
         Ziel = f.ziel;
         Kanaele = f.kanaele;
         T_byte kopf[44];
-        Kopf_fuellen(kopf);
+        Kopf_fuellen(kopf, Ziel - Ziel % (T_bytes)Rahmenbreite());
         EXPECT_EQ(Hex(kopf, 44), f.hex) << f.bitrate << " bit, " << f.samprate << " Hz, " << f.ziel;
     }
     Kanaele = 1;
