@@ -19,10 +19,6 @@ extern bool Kopf_entscheidet;
 // The largest file position the program's numbers hold.
 static const T_bytes Groesste_stelle = (T_bytes)(((uint64_t)1 << (8 * sizeof(T_bytes) - 1)) - 1);
 
-// Bytes before a text's zero byte; a text through aus without it.
-T_laenge Textlaenge(const char *text);
-void Stueck(void (*aus)(const char *text, T_laenge n), const char *text);
-
 // Same length and same bytes: case and blanks count.
 bool Gleich(const Text &t, const char *wort);
 
@@ -41,7 +37,6 @@ void Ziele_ausschreiben();
 void Kopf_setzen();
 void Dateien_schliessen();
 
-[[noreturn]] void Hauptteil();
 void Parameter();
 void Start();
 void Wav_kopf();
@@ -85,7 +80,6 @@ void Ansehen();                      // F_in open on Datin
 void Schreib(const char *text);      // a text ending in a zero byte
 void Schreib_zeile(const char *text);
 void Schreib_zahl(T_gross zahl);
-T_laenge Dezimal(T_gross zahl, char *ziel);  // digits with "-" when negative; returns the length
 
 // Progress field of the conversion loops.
 void Fortschritt();                  // at every progress checkpoint

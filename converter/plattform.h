@@ -16,6 +16,12 @@ struct Text {
     T_laenge Laenge;
 };
 
+#include "texthilfen.h"
+
+// The program itself, supplied by the converter: the platform's entry point
+// starts it once its own start-up is done. It does not return.
+[[noreturn]] void Hauptteil();
+
 // Failures that the converter finds itself, outside any file operation.
 enum Fehlerart {
     Fehler_selbe_datei,    // the target names the source file itself

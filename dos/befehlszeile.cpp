@@ -1,7 +1,7 @@
 // The arguments: pieces of the command tail in the PSP. Nothing quotes; every
 // character up to 32 (blank, tab, control) separates.
 #include "dos.h"
-#include "kelvo.h"
+#include "plattform.h"
 
 static const uint16_t Schwanz = 0x80;   // PSP offset 80h: tail length, then the tail and a CR
 

@@ -3,7 +3,7 @@
 // is kept here and handed to the BIOS data area and the CRTC after each
 // write, without BIOS calls: the progress text is written thousands of times.
 #include "dos.h"
-#include "kelvo.h"
+#include "plattform.h"
 
 extern "C" volatile uint8_t Strg_pause;
 

@@ -2,7 +2,7 @@
 // blocks of a few KiB instead of one DOS request per byte; every result the
 // user can see stays as it would be byte by byte.
 #include "dos.h"
-#include "kelvo.h"
+#include "plattform.h"
 
 // 12 x 4096: whole 2- and 3-byte samples fill it exactly, and it ends on a
 // progress checkpoint of either width. The largest multiple of 12 KiB that

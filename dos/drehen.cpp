@@ -4,7 +4,7 @@
 // per pair of 24-bit samples, in unrolled rounds of 256 rotates (16 bits) and
 // 384 rotates (24 bits), whose upkeep of three instructions is then next to
 // nothing; a checkpoint's 2048 samples or pairs are whole rounds.
-#include "kelvo.h"
+#include "plattform.h"
 
 // A round: 256 samples of 2 bytes (512 bytes), or 128 pairs of samples of 3
 // bytes (768 bytes). The unrolled rounds and the pointer's step are made from these.

@@ -1,6 +1,6 @@
 // What is pending, and the failure report: one line on standard error, with
 // the failure number, modulo 256, as the exit status it asks for.
-#include "kelvo.h"
+#include "plattform.h"
 #include "gemeinsam.h"
 
 // A stop is pending as this number, which no failure has; it ends with 255.

@@ -4,7 +4,7 @@
 // become SSSE3 or AVX2 on x86 (a copy per instruction set, picked at the first
 // call), NEON on arm64, and whatever the processor offers elsewhere, down to
 // plain loops.
-#include "kelvo.h"
+#include "plattform.h"
 #include "gemeinsam.h"
 
 #define IMMER_EINGEBAUT static inline __attribute__((always_inline))

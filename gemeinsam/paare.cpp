@@ -1,6 +1,6 @@
 // The judge's sums over a block's pairs of samples, in plain C++: the
 // compilers of Linux and Windows keep the loop's values in registers.
-#include "kelvo.h"
+#include "plattform.h"
 
 template <int Breite, int Hoch, int Tief>
 static void Summen(const T_byte *b, T_laenge paare, T_byte schieben, Paarsummen &summen)

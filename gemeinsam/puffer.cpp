@@ -1,7 +1,7 @@
 // The target's write buffer of the Linux and Windows builds: the converter
 // reads the source straight into it, and it goes out in one write request
 // per buffer through the layer's Dat_roh_schreiben.
-#include "kelvo.h"
+#include "plattform.h"
 #include "gemeinsam.h"
 
 // A multiple of 12, so that whole 2- and 3-byte samples fill it exactly; 384 KiB

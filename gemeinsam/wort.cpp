@@ -1,7 +1,7 @@
 // A name as one word of a shell, for the command lines a user copies from the
 // look and the warning. Linux and Windows differ in their shell's rules only,
 // which each layer gives as a Schale.
-#include "kelvo.h"
+#include "plattform.h"
 #include "gemeinsam.h"
 
 // C0, DEL, and C1 as UTF-8 writes it: a terminal acts on them instead of

@@ -3,7 +3,7 @@
 // user and for scripts, and the status is the usual one for a wrong command line.
 #include <stdio.h>
 
-#include "kelvo.h"
+#include "plattform.h"
 #include "linux.h"
 #include "zeichensatz.h"
 #include "cp437.h"

@@ -7,7 +7,7 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
-#include "kelvo.h"
+#include "plattform.h"
 #include "linux.h"
 
 // A pipe target is written once from start to end: the header's file stays

@@ -15,7 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "kelvo.h"
+#include "plattform.h"
 #include "linux.h"
 #include "zeichensatz.h"
 

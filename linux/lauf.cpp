@@ -8,7 +8,7 @@
 #include <string.h>
 #include <unistd.h>
 
-#include "kelvo.h"
+#include "plattform.h"
 #include "linux.h"
 
 // Nothing can be told when not even a pipe stands in for a closed standard

@@ -1,5 +1,5 @@
 // The Linux program's entry: the process made ready, then the converter's main body.
-#include "kelvo.h"
+#include "plattform.h"
 #include "linux.h"
 
 int main(int argc, char **argv)

@@ -2,7 +2,7 @@
 // UTF-8 where the locale says so, otherwise in ASCII stand-ins.
 #include <stdio.h>
 
-#include "kelvo.h"
+#include "plattform.h"
 #include "linux.h"
 #include "zeichensatz.h"
 #include "cp437.h"

@@ -3,7 +3,7 @@
 // codes turned into the program's numbers.
 #include <windows.h>
 
-#include "kelvo.h"
+#include "plattform.h"
 #include "fenster.h"
 
 // Room for a full path in the \\?\ form, the longest Windows takes.

@@ -5,7 +5,7 @@
 // flag, acted on between writes, or while a paused console holds one up.
 #include <windows.h>
 
-#include "kelvo.h"
+#include "plattform.h"
 #include "fenster.h"
 #include "cp437.h"
 #include "bote.h"

@@ -3,7 +3,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "kelvo.h"
+#include "plattform.h"
 #include "fenster.h"
 #include "cp437.h"
 #include "bote.h"

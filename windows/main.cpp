@@ -1,5 +1,5 @@
 // kelvo.exe's entry: the command line taken from Windows, then the converter's main body.
-#include "kelvo.h"
+#include "plattform.h"
 #include "fenster.h"
 
 int main()

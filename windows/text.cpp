@@ -3,7 +3,7 @@
 // file or pipe gets UTF-8 with CR LF line ends, as Notepad and type read it.
 #include <windows.h>
 
-#include "kelvo.h"
+#include "plattform.h"
 #include "fenster.h"
 #include "cp437.h"
 

@@ -4,7 +4,7 @@
 // console with the shell and never waits.
 #include <windows.h>
 
-#include "kelvo.h"
+#include "plattform.h"
 #include "fenster.h"
 #include "bote.h"
 
