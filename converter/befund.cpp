@@ -248,7 +248,7 @@ static void Stellen_lesen(const T_byte *b, T_laenge n, Stellen &st)
 }
 
 // The places of a reading's high and low bytes within a group, as bits.
-static const uint16_t Hohe_stellen[Lesarten] = {0x555, 0xAAA, 0x249, 0x924};
+static constexpr uint16_t Hohe_stellen[Lesarten] = {0x555, 0xAAA, 0x249, 0x924};
 static const uint16_t Niedere_stellen[Lesarten] = {0xAAA, 0x555, 0x924, 0x249};
 // The places whose bytes a reading takes: 24 bits keep their high 16.
 static const uint16_t Gelesene_stellen[Lesarten] = {0xFFF, 0xFFF, 0x6DB, 0xDB6};
