@@ -34,7 +34,7 @@ void Dat_einrichten(Datei &f, Text name, T_griff h, bool schreibend)
 
 // A write cut short inside a frame (a file-size limit, a full disk) leaves
 // the target ending on the last whole frame, as every other failure does.
-static void Ganze_muster(Datei &f)
+static void Auf_ganze_rahmen_kuerzen(Datei &f)
 {
     T_bytes breite = (T_bytes)Rahmen;
     T_bytes rest = (f.stelle - f.daten_ab) % breite;
@@ -49,7 +49,7 @@ static void Schreiben_gescheitert(Datei &f, int nummer)
     if (f.kopf && f.stelle > 0)
         nummer = Nr_teilsatz;
     if (!f.kopf && !f.strom)
-        Ganze_muster(f);
+        Auf_ganze_rahmen_kuerzen(f);
     Fehler_nr(nummer, f.name);
 }
 
